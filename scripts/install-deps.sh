@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Quorvex needs that are not there yet.
+#   scripts/install-deps.sh          build and run the game
+#   scripts/install-deps.sh --test   also everything the test suite uses
+# Quiet and quick when everything is already installed.
+set -euo pipefail
+
+runtime=(cmake ninja-build g++ pkg-config
+         libsdl2-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri
+         libopenal-dev libalut-dev
+         libfreetype-dev libfontconfig-dev fonts-liberation
+         libpng-dev)
+testing=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils
+         imagemagick sox clang libclang-rt-14-dev valgrind python3 file dpkg-dev)
+
+want=("${runtime[@]}")
+if [ "${1:-}" = "--test" ]; then
+  want+=("${testing[@]}")
+fi
+
+missing=()
+for p in "${want[@]}"; do
+  # A package counts as present only when dpkg says it is fully installed.
+  status=$(dpkg-query -W -f='${db:Status-Abbrev}' "$p" 2>/dev/null || true)
+  case "$status" in
+    ii*) ;;
+    *) missing+=("$p") ;;
+  esac
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "install-deps: installing ${missing[*]}"
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then
+  if command -v sudo >/dev/null 2>&1; then
+    sudo_cmd=(sudo)
+  else
+    echo "install-deps: need root (or sudo) to install: ${missing[*]}" >&2
+    exit 1
+  fi
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get update -qq
+"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+echo "install-deps: done"

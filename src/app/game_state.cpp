@@ -1,0 +1,4 @@
+#include "app/game_state.h"
+
+GameState gameState;
+uint8_t keyDown[256];

@@ -1,0 +1,17 @@
+#pragma once
+// Sound slots: one OpenAL buffer and one source each. Without an audio device
+// every call is skipped and the game is silent.
+
+constexpr int MAX_SOUNDS = 12;
+
+extern unsigned soundBuffers[MAX_SOUNDS];
+extern unsigned soundSources[MAX_SOUNDS];
+extern int soundCount;
+
+// Opens the default device and makes a context current; returns false (and
+// leaves sound off) when there is no device.
+bool initAudio();
+bool audioAvailable();
+// Fills the next slot from a WAV file; an unreadable file gives a silent slot.
+void loadSound(const char* path);
+void playSound(int slot);

@@ -1,0 +1,5 @@
+#pragma once
+
+// Produces one whole frame: Escape and cursor, background, HUD, playfield,
+// then the menu or the level-complete check, and the buffer swap.
+void renderFrame();

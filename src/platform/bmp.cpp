@@ -1,0 +1,5 @@
+#include "platform/bmp.h"
+// placeholder: replaced by the real reader
+bool readBmpImage(const char*, RgbImage*) {
+    return false;
+}

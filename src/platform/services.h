@@ -1,0 +1,14 @@
+#pragma once
+// Services the game asks of its surroundings. The game links the real ones
+// (services/*.cpp); unit tests link a recorder instead.
+
+// A modal box with an OK button; returns when it is dismissed. The text also
+// goes to standard error. With no display the call returns at once.
+void showMessageBox(const char* caption, const char* text);
+
+// Queues a quit request behind the events already waiting.
+void requestQuit();
+
+// Ends the process at once with exit code 0; no exit handler runs.
+// Unit tests record the call and return, so callers return right after it.
+void exitProcessNow();

@@ -1,0 +1,23 @@
+#pragma once
+#include "playfield/entity_table.h"
+
+struct RimPoint {
+    float x, y;
+};
+
+struct Ball {
+    float x, y;
+    float dirX, dirY;  // length 0.01; velocity is dir * speed * 100
+    float speed;
+    int sprite;
+    float spriteOffsetX, spriteOffsetY;
+    RimPoint rim[8];  // clockwise from the top, radius 0.03
+};
+
+constexpr int MAX_BALLS = 64;
+extern EntityTable<Ball, MAX_BALLS> balls;
+
+void addBall(float x, float y, float angle, float speed, float spriteOffsetX, float spriteOffsetY);
+void updateRimPoints();
+void syncBallSprites();
+void updateBall(int index);

@@ -1,0 +1,16 @@
+#pragma once
+#include "playfield/entity_table.h"
+
+struct Bonus {
+    float x, y;
+    float width, height;
+    int textureSlot;
+    int kind;  // 0 slows the ball down, 1 speeds it up
+};
+
+constexpr int MAX_BONUSES = 32;
+extern EntityTable<Bonus, MAX_BONUSES> bonuses;
+
+void spawnBonus(float x, float y, float width, float height, int kind);
+void updateBonuses();
+void removeBonus(int index);

@@ -1,0 +1,25 @@
+#pragma once
+#include "playfield/entity_table.h"
+
+struct Brick {
+    float x, y;
+    float wobbleX, wobbleY;
+    float wobbleSpeedX, wobbleSpeedY;
+    int segments[4];  // left, right, top, bottom
+    int hits;
+    int sprite;
+    int type;  // 0, 1 breakable; 2 unbreakable
+};
+
+constexpr int MAX_BRICKS = 256;
+extern EntityTable<Brick, MAX_BRICKS> bricks;
+
+// Brick b owns segments 4b .. 4b + 3 and sprite b. Returns false (nothing
+// added) when the brick, segment or sprite table has no room, or the type is
+// not 0, 1 or 2.
+bool addBrick(float x, float y, int hits, int type);
+void seedBrickWobble();
+void updateBrickWobble();
+int findBrickBySegment(int segmentIndex);
+void removeBrick(int index);
+void countBricksLeft();

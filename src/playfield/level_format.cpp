@@ -1,0 +1,37 @@
+#include "playfield/level_format.h"
+
+#include <cmath>
+
+namespace {
+LevelReadStatus statusOf(FILE* file, int converted, int wanted) {
+    if (converted == wanted) return LevelReadOk;
+    if (converted == EOF || std::feof(file)) return LevelReadEnd;
+    return LevelReadMalformed;
+}
+}  // namespace
+
+LevelReadStatus readLevelCount(FILE* file, int* count) {
+    return statusOf(file, std::fscanf(file, "%d", count), 1);
+}
+
+LevelReadStatus readLevelRecord(FILE* file, LevelRecord* record) {
+    LevelReadStatus status = statusOf(
+        file,
+        std::fscanf(file, "%f %f %d %d", &record->x, &record->y, &record->hits, &record->type), 4);
+    if (status == LevelReadOk && !(std::isfinite(record->x) && std::isfinite(record->y))) {
+        return LevelReadMalformed;
+    }
+    return status;
+}
+
+const char* describeLevelReadStatus(LevelReadStatus status) {
+    switch (status) {
+        case LevelReadOk:
+            return "ok";
+        case LevelReadEnd:
+            return "the file ends before this record";
+        case LevelReadMalformed:
+            return "a number is malformed";
+    }
+    return "unknown";
+}

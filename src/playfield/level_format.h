@@ -1,0 +1,26 @@
+#pragma once
+// Reading level files: a brick count, then x, y, hits and type per brick, as
+// whitespace-separated numbers. Shared by the game's loader and the
+// levelcheck tool so both read a file the same way.
+
+#include <cstdio>
+
+struct LevelRecord {
+    float x, y;
+    int hits;
+    int type;
+};
+
+enum LevelReadStatus {
+    LevelReadOk,
+    LevelReadEnd,        // the file ended before (or inside) the item
+    LevelReadMalformed,  // text where a number belongs, or a number that is not finite
+};
+
+// The playfield holds at most this many bricks: four segments each, plus the
+// paddle's and the three walls', fill the 1024 segments.
+constexpr int MAX_LEVEL_BRICKS = 255;
+
+LevelReadStatus readLevelCount(FILE* file, int* count);
+LevelReadStatus readLevelRecord(FILE* file, LevelRecord* record);
+const char* describeLevelReadStatus(LevelReadStatus status);

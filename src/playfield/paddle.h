@@ -1,0 +1,19 @@
+#pragma once
+#include "playfield/entity_table.h"
+
+struct Paddle {
+    float x, y;
+    float width, height;
+    int segment;
+    float spriteOffsetX, spriteOffsetY;
+    int sprite;
+    float lastX;
+};
+
+constexpr int MAX_PADDLES = 4;
+extern EntityTable<Paddle, MAX_PADDLES> paddles;
+
+void addPaddle(float x, float y, float width, float height, float spriteOffsetX,
+               float spriteOffsetY);
+void placePaddle(int index, float x, float y);
+void updatePaddles();

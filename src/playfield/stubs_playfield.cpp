@@ -1,0 +1,52 @@
+// placeholder definitions until the playfield lands; delete each as it is implemented
+#include "playfield/ball.h"
+#include "playfield/bonuses.h"
+#include "playfield/bricks.h"
+#include "playfield/level.h"
+#include "playfield/paddle.h"
+#include "playfield/particles.h"
+#include "playfield/segments.h"
+#include "playfield/sprites.h"
+EntityTable<Sprite, MAX_SPRITES> sprites;
+EntityTable<Segment, MAX_SEGMENTS> segments;
+EntityTable<Brick, MAX_BRICKS> bricks;
+EntityTable<Paddle, MAX_PADDLES> paddles;
+EntityTable<Ball, MAX_BALLS> balls;
+EntityTable<Bonus, MAX_BONUSES> bonuses;
+EntityTable<Particle, MAX_PARTICLES> particles;
+int addSprite(int, int, float, float, float, float, float, int, int) {
+    return -1;
+}
+void removeSprite(int) {}
+void animateSprites() {}
+void drawSprites() {}
+bool addSegment(float, float, float, float) {
+    return false;
+}
+bool intersectSegments(float, float, float, float, float, float, float, float, HitPoint*) {
+    return false;
+}
+bool addBrick(float, float, int, int) {
+    return false;
+}
+void seedBrickWobble() {}
+void updateBrickWobble() {}
+int findBrickBySegment(int) {
+    return -1;
+}
+void removeBrick(int) {}
+void countBricksLeft() {}
+void addPaddle(float, float, float, float, float, float) {}
+void placePaddle(int, float, float) {}
+void updatePaddles() {}
+void addBall(float, float, float, float, float, float) {}
+void updateRimPoints() {}
+void syncBallSprites() {}
+void updateBall(int) {}
+void spawnBonus(float, float, float, float, int) {}
+void updateBonuses() {}
+void removeBonus(int) {}
+void spawnParticles(int, float, float, float, float, float, float) {}
+void updateParticles() {}
+void drawParticles() {}
+void loadLevel(const char*) {}
