@@ -92,3 +92,15 @@ void getGameWindowRect(int* x, int* y, int* width, int* height) {
 bool isGameWindowBorderless() {
     return gameWindow && (SDL_GetWindowFlags(gameWindow) & SDL_WINDOW_BORDERLESS) != 0;
 }
+
+bool displayModeRequested(int* bitsPerPixel, uint32_t* width, uint32_t* height) {
+    *bitsPerPixel = static_cast<int>(SDL_BITSPERPIXEL(fullScreenMode.format));
+    *width = static_cast<uint32_t>(fullScreenMode.w);
+    *height = static_cast<uint32_t>(fullScreenMode.h);
+    return fullScreenWanted;
+}
+
+void cancelDisplayModeRequest() {
+    fullScreenWanted = false;
+    fullScreenMode = {};
+}

@@ -19,3 +19,6 @@ void swapGameWindow();
 // Window position and size as the window system reports them (for tests).
 void getGameWindowRect(int* x, int* y, int* width, int* height);
 bool isGameWindowBorderless();
+// Whether a full-screen mode was asked for, and which (for tests).
+bool displayModeRequested(int* bitsPerPixel, uint32_t* width, uint32_t* height);
+void cancelDisplayModeRequest();

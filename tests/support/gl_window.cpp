@@ -28,8 +28,12 @@ Rgba readPixel(int x, int y) {
     return p;
 }
 
-int ndcToPixelX(float x) { return static_cast<int>((x + 1.0f) * 0.5f * GL_TEST_WIDTH); }
-int ndcToPixelY(float y) { return static_cast<int>((1.0f - y) * 0.5f * GL_TEST_HEIGHT); }
+int ndcToPixelX(float x) {
+    return static_cast<int>((x + 1.0f) * 0.5f * GL_TEST_WIDTH);
+}
+int ndcToPixelY(float y) {
+    return static_cast<int>((1.0f - y) * 0.5f * GL_TEST_HEIGHT);
+}
 
 void saveBackBuffer(const char* path) {
     std::vector<unsigned char> rgb(GL_TEST_WIDTH * GL_TEST_HEIGHT * 3);

@@ -1,0 +1,204 @@
+#include "game/menu.h"
+
+#include <cstring>
+
+#include "app/game_state.h"
+#include "assets/text.h"
+#include "assets/textures.h"
+#include "game/flow.h"
+#include "game/totals.h"
+#include "platform/cursor.h"
+#include "platform/gl.h"
+#include "platform/services.h"
+
+EntityTable<MenuItem, MAX_MENU_ITEMS> menuItems;
+
+namespace {
+struct PanelText {
+    float x, y;
+    const char* text;
+};
+
+const PanelText creditsTexts[] = {
+    {-0.125f, 0.35f, "Credits : "},
+    {-0.45f, 0.25f, "Main programmer : "},
+    {-0.35f, 0.2f, "Vakkarin"},
+    {-0.45f, 0.1f, "3D/2D & Sound effects : "},
+    {-0.35f, 0.05f, "Vakkarin"},
+    {-0.45f, -0.05f, "Level design : "},
+    {-0.35f, -0.1f, "Vakkarin"},
+    {-0.35f, -0.15f, "Oddum"},
+};
+
+void cursorToNdc(int cx, int cy, double* mx, double* my) {
+    *mx = cx / (gameState.screenWidth * 0.5) - 1.0;
+    *my = 1.0 - cy / (gameState.screenHeight * 0.5);
+}
+
+void drawQuadOutline(GLenum mode, const MenuItem& item) {
+    float left = item.x - item.width / 2, right = item.x + item.width / 2;
+    float bottom = item.y - item.height / 2, top = item.y + item.height / 2;
+    glBegin(mode);
+    glVertex2f(left, bottom);
+    glVertex2f(left, top);
+    glVertex2f(right, top);
+    glVertex2f(right, bottom);
+    glEnd();
+}
+
+void drawItem(const MenuItem& item) {
+    float fillAlpha = item.hovered ? item.a : item.a / 2;
+    float lineAlpha = item.hovered ? 2 * item.a : item.a;
+    glColor4f(item.r, item.g, item.b, fillAlpha);
+    drawQuadOutline(GL_QUADS, item);
+    glColor4f(item.r, item.g, item.b, lineAlpha);
+    drawQuadOutline(GL_LINE_LOOP, item);
+    drawText(1, item.x + item.labelOffsetX, item.y + item.labelOffsetY, "%s", item.label);
+}
+
+void drawPanelTexts() {
+    glColor4f(1, 0, 0, 1);
+    if (gameState.scoresPanelOpen) {
+        drawText(0, -0.125f, 0.35f, "Scores : ");
+        drawText(0, -0.45f, 0.25f, "All count scores : ");
+        drawText(0, 0.25f, 0.25f, "%d", gameState.totalScore);
+        drawText(0, -0.45f, 0.2f, "All destroy bricks : ");
+        drawText(0, 0.25f, 0.2f, "%d", gameState.totalBricks);
+    }
+    if (gameState.creditsPanelOpen) {
+        for (const PanelText& line : creditsTexts) drawText(0, line.x, line.y, "%s", line.text);
+    }
+}
+
+void drawFooter() {
+    // Below the Credits and Scores buttons, clear of them.
+    glColor4f(1, 1, 1, 0.45f);
+    drawText(1, -0.19f, -0.96f, "Quorvex %s", QUORVEX_VERSION);
+}
+
+void drawMenuCursor() {
+    double px, py;
+    cursorToNdc(gameState.cursorX, gameState.cursorY, &px, &py);
+    float x = static_cast<float>(px), y = static_cast<float>(py);
+    glEnable(GL_TEXTURE_2D);
+    bindTextureSlot(2);
+    glColor4f(1, 1, 1, 1);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2f(x - 0.05f, y + 0.05f);
+    glTexCoord2f(0, 1);
+    glVertex2f(x - 0.05f, y - 0.05f);
+    glTexCoord2f(1.0f / 24, 1);
+    glVertex2f(x + 0.05f, y - 0.05f);
+    glTexCoord2f(1.0f / 24, 0);
+    glVertex2f(x + 0.05f, y + 0.05f);
+    glEnd();
+}
+
+bool pressedOn(int index) {
+    return gameState.mouseHeld && index < menuItems.count && menuItems[index].hovered;
+}
+
+void openPanel(uint8_t* thisPanel, uint8_t* otherPanel) {
+    *thisPanel = 1;
+    if (*otherPanel) removeMenuItem(menuItems.count - 1);
+    *otherPanel = 0;
+    addMenuItem(0, 0, 1, 1, 1, 0, 0, 0.5f, 0, 0, "");
+}
+}  // namespace
+
+void addMenuItem(float x, float y, float width, float height, float r, float g, float b, float a,
+                 float labelOffsetX, float labelOffsetY, const char* label) {
+    MenuItem* item = menuItems.add();
+    if (!item) return;
+    *item = MenuItem{x, y, width, height, labelOffsetX, labelOffsetY, r, g, b, a, {}, 0};
+    std::strncpy(item->label, label, sizeof item->label - 1);
+}
+
+void removeMenuItem(int index) { menuItems.removeAt(index); }
+
+void addMenuButtons() {
+    addMenuItem(-0.7125f, -0.35f, 0.35f, 0.15f, 1, 1, 1, 0.45f, -0.135f, -0.0125f, "New game");
+    addMenuItem(-0.235f, -0.8f, 0.35f, 0.15f, 1, 1, 1, 0.45f, -0.1125f, -0.0135f, "Credits");
+    addMenuItem(0.275f, -0.8f, 0.35f, 0.15f, 1, 1, 1, 0.45f, -0.105f, -0.0125f, "Scores");
+    addMenuItem(0.7125f, -0.35f, 0.35f, 0.15f, 1, 1, 1, 0.45f, -0.075f, -0.0125f, "Exit");
+}
+
+void updateMenuHover() {
+    double mx, my;
+    cursorToNdc(gameState.cursorX, gameState.cursorY, &mx, &my);
+    for (int i = 0; i < menuItems.count; ++i) {
+        MenuItem& item = menuItems[i];
+        // Strict on every side: a cursor exactly on an edge does not hover.
+        item.hovered = item.x - item.width / 2 < mx && mx < item.x + item.width / 2 &&
+                       item.y - item.height / 2 < my && my < item.y + item.height / 2;
+    }
+}
+
+void drawMenu() {
+    updateMenuHover();
+
+    // Opaque: the picture hides the frozen playfield and the HUD.
+    glDisable(GL_BLEND);
+    bindTextureSlot(9);
+    glColor4f(1, 1, 1, 1);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2f(-1, -1);
+    glTexCoord2f(0, 1);
+    glVertex2f(-1, 1);
+    glTexCoord2f(1, 1);
+    glVertex2f(1, 1);
+    glTexCoord2f(1, 0);
+    glVertex2f(1, -1);
+    glEnd();
+    glEnable(GL_BLEND);
+    glDisable(GL_TEXTURE_2D);
+    glLineWidth(3);
+
+    for (int i = 0; i < menuItems.count; ++i) drawItem(menuItems[i]);
+    drawPanelTexts();
+    drawFooter();
+    drawMenuCursor();
+    handleMenuClicks();
+}
+
+void handleMenuClicks() {
+    if (pressedOn(ItemExit)) {
+        writeTotals();
+        requestQuit();
+    }
+    if (pressedOn(ItemNewGame)) startNewGame(false);
+    if (pressedOn(ItemScores) && !gameState.scoresPanelOpen) {
+        openPanel(&gameState.scoresPanelOpen, &gameState.creditsPanelOpen);
+    }
+    if (pressedOn(ItemCredits) && !gameState.creditsPanelOpen) {
+        openPanel(&gameState.creditsPanelOpen, &gameState.scoresPanelOpen);
+    }
+    if (pressedOn(ItemPanel)) {
+        gameState.creditsPanelOpen = 0;
+        gameState.scoresPanelOpen = 0;
+        removeMenuItem(menuItems.count - 1);
+    }
+}
+
+void handleEscape() {
+    if (keyDown[27] && gameState.escTimer >= 1.0f) {
+        gameState.escTimer = 0;
+        if (!gameState.menuVisible) {
+            gameState.menuVisible = 1;
+            gameState.savedCursorX = gameState.cursorX;
+            gameState.savedCursorY = gameState.cursorY;
+        } else {
+            gameState.menuVisible = 0;
+            setCursorPosition(gameState.savedCursorX, gameState.savedCursorY);
+            if (gameState.creditsPanelOpen || gameState.scoresPanelOpen) {
+                removeMenuItem(menuItems.count - 1);
+                gameState.creditsPanelOpen = 0;
+                gameState.scoresPanelOpen = 0;
+            }
+        }
+    }
+    gameState.escTimer += 0.05f;
+    getCursorPosition(&gameState.cursorX, &gameState.cursorY);
+}

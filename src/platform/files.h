@@ -1,0 +1,8 @@
+#pragma once
+#include <cstddef>
+
+// Replaces the file at `path` with `data` so that a crash or power loss at any
+// moment leaves either the old contents or the new ones: a temporary file in
+// the same folder is written, flushed to disk and renamed over the old one.
+// Returns false (the old file untouched) when any step fails.
+bool replaceFileAtomically(const char* path, const char* data, size_t length);
