@@ -18,6 +18,8 @@ namespace {
 void drawBackground() {
     glColor4f(1, 1, 1, 1);
     glEnable(GL_BLEND);
+    // Every frame leaves texturing on, but the very first one finds it off.
+    glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, starfieldTexture);
     glBegin(GL_QUADS);
     glTexCoord2f(0, 0);
@@ -82,7 +84,7 @@ void restBallOnPaddle() {
 }
 }  // namespace
 
-void renderFrame() {
+void drawFrame() {
     glClear(GL_COLOR_BUFFER_BIT);
     handleEscape();
     drawBackground();
@@ -92,7 +94,13 @@ void renderFrame() {
     updatePlayfield();
     drawHudTexts();
     restBallOnPaddle();
-    if (gameState.menuVisible) drawMenu();
-    else checkLevelComplete();
+    if (gameState.menuVisible)
+        drawMenu();
+    else
+        checkLevelComplete();
+}
+
+void renderFrame() {
+    drawFrame();
     swapGameWindow();
 }

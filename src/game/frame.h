@@ -3,3 +3,5 @@
 // Produces one whole frame: Escape and cursor, background, HUD, playfield,
 // then the menu or the level-complete check, and the buffer swap.
 void renderFrame();
+// The same without the swap, so tests can read the finished frame back.
+void drawFrame();

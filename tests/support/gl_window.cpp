@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -29,10 +30,10 @@ Rgba readPixel(int x, int y) {
 }
 
 int ndcToPixelX(float x) {
-    return static_cast<int>((x + 1.0f) * 0.5f * GL_TEST_WIDTH);
+    return static_cast<int>(std::lround((x + 1.0) * 0.5 * GL_TEST_WIDTH));
 }
 int ndcToPixelY(float y) {
-    return static_cast<int>((1.0f - y) * 0.5f * GL_TEST_HEIGHT);
+    return static_cast<int>(std::lround((1.0 - y) * 0.5 * GL_TEST_HEIGHT));
 }
 
 void saveBackBuffer(const char* path) {
