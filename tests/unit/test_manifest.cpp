@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/game_state.h"
+#include "assets/sound.h"
+#include "assets/textures.h"
+#include "recorder.h"
+#include "temp_dir.h"
+
+// Only the level section is read here: no texture or sound is listed, so no
+// GL context or audio device is involved (the GL suite covers textures).
+namespace {
+void resetManifest() {
+    gameState = GameState{};
+    textureCount = 0;
+    soundCount = 0;
+    for (auto& name : levelFiles) name[0] = 0;
+    resetServiceRecord();
+}
+
+std::string levelNames(int n) {
+    std::string names;
+    for (int i = 1; i <= n; ++i) names += " L" + std::to_string(i) + ".lvl";
+    return names;
+}
+
+TEST(Manifest, LevelCountAboveTenStoresTen) {
+    TempDir dir;
+    dir.write("Setting.ini", "0\n0\n12" + levelNames(12) + "\n");
+    resetManifest();
+    loadAssetManifest("Setting.ini");
+    EXPECT_EQ(gameState.levelCount, 10);
+    EXPECT_STREQ(levelFiles[0], "L1.lvl");
+    EXPECT_STREQ(levelFiles[9], "L10.lvl");
+    EXPECT_TRUE(serviceRecord.boxes.empty());
+}
+
+TEST(Manifest, ExtraLevelNamesAreNeverRead) {
+    TempDir dir;
+    dir.write("Setting.ini", "0 0 3" + levelNames(10));
+    resetManifest();
+    loadAssetManifest("Setting.ini");
+    EXPECT_EQ(gameState.levelCount, 3);
+    EXPECT_STREQ(levelFiles[2], "L3.lvl");
+    EXPECT_STREQ(levelFiles[3], "");
+}
+
+TEST(Manifest, MissingFileSaysSoAndAsksToQuit) {
+    TempDir dir;
+    resetManifest();
+    loadAssetManifest("Setting.ini");
+    ASSERT_EQ(serviceRecord.boxes.size(), 1u);
+    EXPECT_EQ(serviceRecord.boxes[0].caption, "Error");
+    EXPECT_EQ(serviceRecord.boxes[0].text, "File Setting.ini not found");
+    EXPECT_EQ(serviceRecord.quitRequests, 1);
+    EXPECT_EQ(gameState.levelCount, 0);
+}
+
+TEST(Manifest, EndingEarlyKeepsWhatWasRead) {
+    const char* cases[] = {"", "0", "0 0", "0 0 4 a.lvl b.lvl", "0 0 two"};
+    const int expected[] = {0, 0, 0, 2, 0};
+    for (int i = 0; i < 5; ++i) {
+        TempDir dir;
+        dir.write("Setting.ini", cases[i]);
+        resetManifest();
+        loadAssetManifest("Setting.ini");
+        EXPECT_EQ(gameState.levelCount, expected[i]) << '"' << cases[i] << '"';
+        EXPECT_EQ(serviceRecord.quitRequests, 0);
+    }
+}
+
+TEST(Manifest, OverlongNameIsRefusedAndTheRestStaysInStep) {
+    TempDir dir;
+    std::string longName(300, 'x');
+    dir.write("Setting.ini", "0 0 3 first.lvl " + longName + " third.lvl\n");
+    resetManifest();
+    loadAssetManifest("Setting.ini");
+    ASSERT_EQ(gameState.levelCount, 2);
+    EXPECT_STREQ(levelFiles[0], "first.lvl");
+    EXPECT_STREQ(levelFiles[1], "third.lvl");
+}
+
+TEST(Manifest, NameOfExactly255CharactersFits) {
+    TempDir dir;
+    std::string name(255, 'n');
+    dir.write("Setting.ini", "0 0 1 " + name);
+    resetManifest();
+    loadAssetManifest("Setting.ini");
+    ASSERT_EQ(gameState.levelCount, 1);
+    EXPECT_EQ(std::string(levelFiles[0]), name);
+}
+
+TEST(TextureAlpha, OnlyPureBlackIsTransparent) {
+    const unsigned char rgb[] = {0, 0, 0, 1, 0, 0, 0, 0, 1, 255, 255, 255, 0, 1, 0};
+    unsigned char rgba[20];
+    convertToRgba(rgb, 5, rgba);
+    const unsigned char alphas[] = {0, 255, 255, 255, 255};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(rgba[4 * i + 3], alphas[i]) << i;
+        EXPECT_EQ(rgba[4 * i], rgb[3 * i]);
+        EXPECT_EQ(rgba[4 * i + 1], rgb[3 * i + 1]);
+        EXPECT_EQ(rgba[4 * i + 2], rgb[3 * i + 2]);
+    }
+}
+}  // namespace
