@@ -7,25 +7,11 @@
 #include "playfield/particles.h"
 #include "playfield/segments.h"
 #include "playfield/sprites.h"
-EntityTable<Sprite, MAX_SPRITES> sprites;
-EntityTable<Segment, MAX_SEGMENTS> segments;
 EntityTable<Brick, MAX_BRICKS> bricks;
 EntityTable<Paddle, MAX_PADDLES> paddles;
 EntityTable<Ball, MAX_BALLS> balls;
 EntityTable<Bonus, MAX_BONUSES> bonuses;
 EntityTable<Particle, MAX_PARTICLES> particles;
-int addSprite(int, int, float, float, float, float, float, int, int) {
-    return -1;
-}
-void removeSprite(int) {}
-void animateSprites() {}
-void drawSprites() {}
-bool addSegment(float, float, float, float) {
-    return false;
-}
-bool intersectSegments(float, float, float, float, float, float, float, float, HitPoint*) {
-    return false;
-}
 bool addBrick(float, float, int, int) {
     return false;
 }

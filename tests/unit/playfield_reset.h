@@ -1,0 +1,29 @@
+#pragma once
+// Empty playfield tables and a fresh game state for every playfield test.
+
+#include "app/game_state.h"
+#include "app/random.h"
+#include "playfield/ball.h"
+#include "playfield/bonuses.h"
+#include "playfield/bricks.h"
+#include "playfield/paddle.h"
+#include "playfield/particles.h"
+#include "playfield/segments.h"
+#include "playfield/sprites.h"
+#include "recorder.h"
+
+inline void resetPlayfield() {
+    balls.clear();
+    paddles.clear();
+    bonuses.clear();
+    bricks.clear();
+    sprites.clear();
+    segments.clear();
+    particles.clear();
+    gameState = GameState{};
+    gameState.screenWidth = 800;
+    gameState.screenHeight = 600;
+    gameState.lives = 3;
+    seedRandom(1);
+    resetServiceRecord();
+}
