@@ -11,7 +11,6 @@ EntityTable<Brick, MAX_BRICKS> bricks;
 EntityTable<Paddle, MAX_PADDLES> paddles;
 EntityTable<Ball, MAX_BALLS> balls;
 EntityTable<Bonus, MAX_BONUSES> bonuses;
-EntityTable<Particle, MAX_PARTICLES> particles;
 bool addBrick(float, float, int, int) {
     return false;
 }
@@ -32,7 +31,4 @@ void updateBall(int) {}
 void spawnBonus(float, float, float, float, int) {}
 void updateBonuses() {}
 void removeBonus(int) {}
-void spawnParticles(int, float, float, float, float, float, float) {}
-void updateParticles() {}
-void drawParticles() {}
 void loadLevel(const char*) {}

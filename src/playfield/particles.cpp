@@ -1,0 +1,63 @@
+#include "playfield/particles.h"
+
+#include <cmath>
+
+#include "app/game_state.h"
+#include "app/random.h"
+#include "platform/gl.h"
+
+EntityTable<Particle, MAX_PARTICLES> particles;
+
+void spawnParticles(int count, float lifetime, float x, float y, float r, float g, float b) {
+    for (int i = 0; i < count; ++i) {
+        Particle* p = particles.add();
+        if (!p) return;  // a dropped spark takes no draw either
+        float angle = static_cast<float>(drawRandom());
+        p->x = x;
+        p->y = y;
+        p->vx = std::sin(angle);
+        p->vy = std::cos(angle);
+        p->r = r;
+        p->g = g;
+        p->b = b;
+        p->alpha = 1.0f;
+        p->lifetime = lifetime;
+        p->age = 0.0f;
+    }
+}
+
+void updateParticles() {
+    float dt = gameState.dt;
+    int i = 0;
+    while (i < particles.count) {
+        Particle& p = particles[i];
+        p.age += dt * 10.0f;
+        p.alpha -= (10.0f / p.lifetime) * dt;
+        if (p.age > p.lifetime) {
+            // The spark that moves into place i is still updated in this pass.
+            particles.removeAt(i);
+            continue;
+        }
+        p.x += dt * p.vx * 0.5f;
+        p.y += dt * p.vy * 0.5f;
+        // Only the direction turns; the spark comes back across the border.
+        if (p.x > 1.0f || p.x < -1.0f) p.vx = -p.vx;
+        if (p.y > 0.85f || p.y < -1.0f) p.vy = -p.vy;
+        ++i;
+    }
+}
+
+void drawParticles() {
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_POINT_SMOOTH);
+    glPointSize(3.0f);
+    glBegin(GL_POINTS);
+    for (int i = 0; i < particles.count; ++i) {
+        const Particle& p = particles[i];
+        glColor4f(p.r, p.g, p.b, p.alpha);
+        glVertex2f(p.x, p.y);
+    }
+    glEnd();
+    glDisable(GL_POINT_SMOOTH);
+    glEnable(GL_TEXTURE_2D);
+}
