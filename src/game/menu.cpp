@@ -20,14 +20,10 @@ struct PanelText {
 };
 
 const PanelText creditsTexts[] = {
-    {-0.125f, 0.35f, "Credits : "},
-    {-0.45f, 0.25f, "Main programmer : "},
-    {-0.35f, 0.2f, "Vakkarin"},
-    {-0.45f, 0.1f, "3D/2D & Sound effects : "},
-    {-0.35f, 0.05f, "Vakkarin"},
-    {-0.45f, -0.05f, "Level design : "},
-    {-0.35f, -0.1f, "Vakkarin"},
-    {-0.35f, -0.15f, "Oddum"},
+    {-0.125f, 0.35f, "Credits : "}, {-0.45f, 0.25f, "Main programmer : "},
+    {-0.35f, 0.2f, "Vakkarin"},     {-0.45f, 0.1f, "3D/2D & Sound effects : "},
+    {-0.35f, 0.05f, "Vakkarin"},    {-0.45f, -0.05f, "Level design : "},
+    {-0.35f, -0.1f, "Vakkarin"},    {-0.35f, -0.15f, "Oddum"},
 };
 
 void cursorToNdc(int cx, int cy, double* mx, double* my) {
@@ -115,7 +111,9 @@ void addMenuItem(float x, float y, float width, float height, float r, float g, 
     std::strncpy(item->label, label, sizeof item->label - 1);
 }
 
-void removeMenuItem(int index) { menuItems.removeAt(index); }
+void removeMenuItem(int index) {
+    menuItems.removeAt(index);
+}
 
 void addMenuButtons() {
     addMenuItem(-0.7125f, -0.35f, 0.35f, 0.15f, 1, 1, 1, 0.45f, -0.135f, -0.0125f, "New game");

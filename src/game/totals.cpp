@@ -22,8 +22,8 @@ void readTotals() {
 
 bool writeTotals() {
     char text[32];
-    int length = std::snprintf(text, sizeof text, "%d %d", gameState.totalScore,
-                               gameState.totalBricks);
+    int length =
+        std::snprintf(text, sizeof text, "%d %d", gameState.totalScore, gameState.totalBricks);
     if (replaceFileAtomically(TOTALS_FILE, text, static_cast<size_t>(length))) return true;
     showMessageBox("Error", "Could not save the totals to Scores.ini.");
     return false;
