@@ -1,0 +1,183 @@
+#!/usr/bin/env bash
+# The launcher's handling of the player's game folder, with a stand-in for the
+# game that records where it ran, so no display is needed.
+#   launcher_test.sh LAUNCHER
+set -uo pipefail
+launcher=$1
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+# An installed tree with spaces in its path, like the one cmake --install makes.
+makeTree() {
+    local root=$1
+    mkdir -p "$root/bin" "$root/libexec/quorvex" "$root/share/quorvex/Levels"
+    cp "$launcher" "$root/bin/quorvex"
+    cat >"$root/libexec/quorvex/quorvex" <<'EOF'
+#!/bin/sh
+pwd -P >"$STUB_LOG"
+printf '%s\n' "$@" >>"$STUB_LOG"
+exit "${STUB_EXIT:-0}"
+EOF
+    chmod +x "$root/bin/quorvex" "$root/libexec/quorvex/quorvex"
+    local share=$root/share/quorvex
+    printf '2 Ball.bmp Menu.bmp 0 1 Levels/Level_01.lvl' >"$share/Setting.ini"
+    printf '32 800 600 0' >"$share/Video.ini"
+    printf '0 0' >"$share/Scores.ini"
+    printf 'shipped ball' >"$share/Ball.bmp"
+    printf 'shipped menu' >"$share/Menu.bmp"
+    printf '0' >"$share/Levels/Level_01.lvl"
+    # Shipped read-only, as a package would be for anyone but root.
+    chmod -R a-w "$share"
+}
+
+root="$tmp/in stall/usr"
+makeTree "$root"
+share=$root/share/quorvex
+export STUB_LOG=$tmp/stub.log
+
+launch() {
+    rm -f "$STUB_LOG"
+    "$root/bin/quorvex" "$@" 2>"$tmp/stderr"
+}
+
+expectLink() {
+    local path=$1 target=$2
+    if [ ! -L "$path" ]; then
+        fail "$path is not a link"
+    elif [ "$(readlink "$path")" != "$target" ]; then
+        fail "$path links to $(readlink "$path"), not $target"
+    fi
+}
+
+expectOwnFile() {
+    local path=$1 content=$2
+    if [ -L "$path" ] || [ ! -f "$path" ]; then
+        fail "$path is not a regular file"
+    elif [ "$(cat "$path")" != "$content" ]; then
+        fail "$path holds '$(cat "$path")', not '$content'"
+    elif [ -z "$(find "$path" -perm -u+w)" ]; then
+        fail "$path is not writable by its owner"
+    fi
+}
+
+expectRanIn() {
+    if [ ! -f "$STUB_LOG" ]; then
+        fail "the game did not start"
+    elif [ "$(head -n 1 "$STUB_LOG")" != "$(cd "$1" && pwd -P)" ]; then
+        fail "the game ran in $(head -n 1 "$STUB_LOG"), not $1"
+    fi
+}
+
+# First start: the folder is made under XDG_DATA_HOME, the content linked, the
+# two editable files copied.
+export HOME="$tmp/home dir"
+export XDG_DATA_HOME="$tmp/data home"
+user=$XDG_DATA_HOME/quorvex
+STUB_EXIT=3 launch "one arg" two
+rc=$?
+[ $rc -eq 3 ] || fail "the launcher returned $rc, not the game's exit code 3"
+expectRanIn "$user"
+[ "$(sed -n 2,3p "$STUB_LOG" | tr '\n' ,)" = "one arg,two," ] || fail "arguments not passed on: $(cat "$STUB_LOG")"
+for f in Setting.ini Ball.bmp Menu.bmp Levels/Level_01.lvl; do
+    expectLink "$user/$f" "$share/$f"
+done
+expectOwnFile "$user/Video.ini" "32 800 600 0"
+expectOwnFile "$user/Scores.ini" "0 0"
+
+# The player's changes survive the next start: an edited Video.ini, totals the
+# game wrote, a level and a picture of their own, their own link to a picture,
+# an extra level.
+printf '32 640 480 1' >"$user/Video.ini"
+printf '120 7' >"$user/Scores.ini"
+rm "$user/Levels/Level_01.lvl"
+printf 'my level' >"$user/Levels/Level_01.lvl"
+rm "$user/Ball.bmp"
+printf 'my ball' >"$user/Ball.bmp"
+printf 'my menu' >"$tmp/my menu.bmp"
+rm "$user/Menu.bmp"
+ln -s "$tmp/my menu.bmp" "$user/Menu.bmp"
+printf 'extra' >"$user/Levels/Level_11.lvl"
+launch || fail "second start failed: $(cat "$tmp/stderr")"
+expectRanIn "$user"
+expectOwnFile "$user/Video.ini" "32 640 480 1"
+expectOwnFile "$user/Scores.ini" "120 7"
+expectOwnFile "$user/Levels/Level_01.lvl" "my level"
+expectOwnFile "$user/Ball.bmp" "my ball"
+expectOwnFile "$user/Levels/Level_11.lvl" "extra"
+expectLink "$user/Menu.bmp" "$tmp/my menu.bmp"
+expectLink "$user/Setting.ini" "$share/Setting.ini"
+
+# After an upgrade that moved the shipped folder: links into the old one are
+# refreshed, a link to a file no longer shipped goes, and a shipped link where
+# the player's own copy belongs is replaced by a copy.
+old="$tmp/old/usr/share/quorvex"
+rm -rf "$user"
+mkdir -p "$user/Levels"
+for f in Setting.ini Ball.bmp Levels/Level_01.lvl Levels/Level_99.lvl Scores.ini; do
+    ln -s "$old/$f" "$user/$f"
+done
+ln -s "$share/Video.ini" "$user/Video.ini"
+launch || fail "start after an upgrade failed: $(cat "$tmp/stderr")"
+for f in Setting.ini Ball.bmp Menu.bmp Levels/Level_01.lvl; do
+    expectLink "$user/$f" "$share/$f"
+done
+[ -L "$user/Levels/Level_99.lvl" ] && fail "the dangling link to a file no longer shipped is still there"
+expectOwnFile "$user/Video.ini" "32 800 600 0"
+expectOwnFile "$user/Scores.ini" "0 0"
+
+# Where the folder goes: XDG_DATA_HOME when it is an absolute path, otherwise
+# HOME's .local/share.
+for xdg in unset "" relative/path; do
+    rm -rf "$HOME"
+    if [ "$xdg" = unset ]; then
+        (unset XDG_DATA_HOME && launch) || fail "start with XDG_DATA_HOME $xdg failed"
+    else
+        XDG_DATA_HOME=$xdg launch || fail "start with XDG_DATA_HOME '$xdg' failed"
+    fi
+    expectRanIn "$HOME/.local/share/quorvex"
+    expectOwnFile "$HOME/.local/share/quorvex/Scores.ini" "0 0"
+done
+
+# Started through a link from another folder, the launcher still finds the
+# tree next to its real file.
+mkdir -p "$tmp/other bin"
+ln -s "$root/bin/quorvex" "$tmp/other bin/quorvex"
+(cd "$tmp" && "$tmp/other bin/quorvex" 2>"$tmp/stderr") || fail "start through a link failed: $(cat "$tmp/stderr")"
+expectRanIn "$user"
+
+# A broken installation or an unusable folder: a message and a failure, and
+# the game is not started.
+envArgs=()
+expectRefused() {
+    local what=$1 expected=$2
+    rm -f "$STUB_LOG"
+    if env "${envArgs[@]}" "$root/bin/quorvex" 2>"$tmp/stderr"; then
+        fail "$what: the launcher succeeded"
+    fi
+    [ -f "$STUB_LOG" ] && fail "$what: the game was started"
+    grep -q "$expected" "$tmp/stderr" || fail "$what: message '$(cat "$tmp/stderr")' does not mention '$expected'"
+}
+printf 'not a folder' >"$tmp/file"
+XDG_DATA_HOME=$tmp/file expectRefused "a file where the data home should be" "$tmp/file/quorvex"
+chmod -R u+w "$share"
+mv "$share/Setting.ini" "$tmp/Setting.ini"
+expectRefused "no Setting.ini" "Setting.ini"
+mv "$tmp/Setting.ini" "$share/Setting.ini"
+mv "$root/libexec/quorvex/quorvex" "$tmp/game"
+expectRefused "no game program" "$root/libexec/quorvex/quorvex"
+mv "$tmp/game" "$root/libexec/quorvex/quorvex"
+mv "$share" "$tmp/moved share"
+rm -rf "$tmp/fresh"
+XDG_DATA_HOME=$tmp/fresh expectRefused "no data folder" "$share"
+[ -e "$tmp/fresh/quorvex" ] && fail "a game folder was made without a data folder"
+mv "$tmp/moved share" "$share"
+envArgs=(-u HOME -u XDG_DATA_HOME)
+expectRefused "no HOME" "HOME"
+
+[ $failures -eq 0 ] || exit 1
+echo "launcher: all checks passed"
