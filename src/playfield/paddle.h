@@ -17,3 +17,6 @@ void addPaddle(float x, float y, float width, float height, float spriteOffsetX,
                float spriteOffsetY);
 void placePaddle(int index, float x, float y);
 void updatePaddles();
+// Cursor x in screen pixels to the paddle's centre x: the full screen width
+// spans -1/1.17 .. 1/1.17. The resting ball of a new level uses it too.
+float mapCursorToPaddleX(int cursorX);

@@ -8,7 +8,6 @@
 #include "playfield/segments.h"
 #include "playfield/sprites.h"
 EntityTable<Brick, MAX_BRICKS> bricks;
-EntityTable<Paddle, MAX_PADDLES> paddles;
 EntityTable<Ball, MAX_BALLS> balls;
 EntityTable<Bonus, MAX_BONUSES> bonuses;
 bool addBrick(float, float, int, int) {
@@ -21,9 +20,6 @@ int findBrickBySegment(int) {
 }
 void removeBrick(int) {}
 void countBricksLeft() {}
-void addPaddle(float, float, float, float, float, float) {}
-void placePaddle(int, float, float) {}
-void updatePaddles() {}
 void addBall(float, float, float, float, float, float) {}
 void updateRimPoints() {}
 void syncBallSprites() {}

@@ -1,0 +1,62 @@
+#include "playfield/paddle.h"
+
+#include "app/game_state.h"
+#include "playfield/segments.h"
+#include "playfield/sprites.h"
+
+EntityTable<Paddle, MAX_PADDLES> paddles;
+
+void addPaddle(float x, float y, float width, float height, float spriteOffsetX,
+               float spriteOffsetY) {
+    if (paddles.full() || segments.full() || sprites.full()) return;
+    Paddle* p = paddles.add();
+    p->x = x;
+    p->y = y;
+    p->width = width;
+    p->height = height;
+    p->spriteOffsetX = spriteOffsetX;
+    p->spriteOffsetY = spriteOffsetY;
+    // A short first line that stands only until the first placePaddle.
+    p->segment = segments.count;
+    addSegment(x - 0.05f, y, x + 0.05f, y);
+    p->sprite = addSprite(1, 5, 1.0f, 0, 0, 0.35f, 0.25f, 0, 0);
+}
+
+void placePaddle(int index, float x, float y) {
+    if (index < 0 || index >= paddles.count) return;
+    Paddle& p = paddles[index];
+    p.x = x;
+    p.y = y;
+    if (p.segment >= 0 && p.segment < segments.count) {
+        segments[p.segment] = Segment{x - 0.15f, y - 0.05f, x + 0.15f, y - 0.05f};
+    }
+}
+
+float mapCursorToPaddleX(int cursorX) {
+    float w = static_cast<float>(gameState.screenWidth);
+    return (static_cast<float>(cursorX) - w * 0.5f) / (w * 0.5f * 1.17f);
+}
+
+void updatePaddles() {
+    for (int i = 0; i < paddles.count; ++i) {
+        // The Escape toggle keeps the cursor it had when the menu opened.
+        int cx = gameState.menuVisible ? gameState.savedCursorX : gameState.cursorX;
+        float newX = mapCursorToPaddleX(cx);
+        placePaddle(i, newX, -0.85f);
+        Paddle& p = paddles[i];
+        // Per frame, not per second: the lean follows how far the hand moved.
+        float d = p.lastX - newX;
+        int frame = 2;
+        if (d > 0.005f) frame = 1;
+        if (d < -0.005f) frame = 3;
+        if (d > 0.02f) frame = 0;
+        if (d < -0.02f) frame = 4;
+        p.lastX = newX;
+        if (p.sprite >= 0 && p.sprite < sprites.count) {
+            Sprite& s = sprites[p.sprite];
+            s.frame = frame;
+            s.x = p.x + p.spriteOffsetX;
+            s.y = p.y + p.spriteOffsetY;
+        }
+    }
+}

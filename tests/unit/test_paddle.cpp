@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "playfield_reset.h"
+
+namespace {
+class PaddleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetPlayfield();
+        addPaddle(-0.5f, 0, 0.25f, 0.1f, 0, -0.08f);
+    }
+    void TearDown() override { resetPlayfield(); }
+};
+
+TEST_F(PaddleTest, NewPaddleHasAShortLineAndAStillSprite) {
+    ASSERT_EQ(paddles.count, 1);
+    const Paddle& p = paddles[0];
+    EXPECT_EQ(p.segment, 0);
+    EXPECT_EQ(p.sprite, 0);
+    EXPECT_EQ(p.lastX, 0.0f);
+    EXPECT_EQ(p.width, 0.25f);
+    EXPECT_EQ(p.spriteOffsetY, -0.08f);
+    EXPECT_FLOAT_EQ(segments[0].x1, -0.55f);
+    EXPECT_FLOAT_EQ(segments[0].x2, -0.45f);
+    EXPECT_EQ(segments[0].y1, 0.0f);
+    EXPECT_EQ(segments[0].y2, 0.0f);
+    const Sprite& s = sprites[0];
+    EXPECT_EQ(s.textureSlot, 1);
+    EXPECT_EQ(s.frameCount, 5);
+    EXPECT_EQ(s.width, 0.35f);
+    EXPECT_EQ(s.height, 0.25f);
+    EXPECT_EQ(s.animating, 0);
+    EXPECT_EQ(s.removeAtEnd, 0);
+}
+
+struct CursorCase {
+    int cursorX;
+    float x;
+};
+
+TEST_F(PaddleTest, FollowsTheCursorAcrossTheScreen) {
+    const CursorCase cases[] = {{0, -1.0f / 1.17f}, {400, 0.0f}, {800, 1.0f / 1.17f}};
+    for (const CursorCase& c : cases) {
+        gameState.cursorX = c.cursorX;
+        updatePaddles();
+        SCOPED_TRACE(c.cursorX);
+        const Paddle& p = paddles[0];
+        EXPECT_FLOAT_EQ(p.x, c.x);
+        EXPECT_EQ(p.y, -0.85f);
+        const Segment& line = segments[p.segment];
+        EXPECT_FLOAT_EQ(line.x1, c.x - 0.15f);
+        EXPECT_FLOAT_EQ(line.x2, c.x + 0.15f);
+        EXPECT_FLOAT_EQ(line.y1, -0.9f);
+        EXPECT_EQ(line.y1, line.y2);  // horizontal for the ball
+        EXPECT_FLOAT_EQ(sprites[p.sprite].x, c.x);
+        EXPECT_FLOAT_EQ(sprites[p.sprite].y, -0.93f);
+    }
+}
+
+TEST_F(PaddleTest, FrameTellsHowFarItMovedSinceTheLastFrame) {
+    struct Case {
+        float lastX;  // the new x is 0, so a positive lastX means it moved left
+        int frame;
+    };
+    const Case cases[] = {{0, 2},       {0.005f, 2}, {0.01f, 1},  {0.02f, 1}, {0.03f, 0},
+                          {-0.005f, 2}, {-0.01f, 3}, {-0.02f, 3}, {-0.03f, 4}};
+    gameState.cursorX = 400;
+    for (const Case& c : cases) {
+        paddles[0].lastX = c.lastX;
+        updatePaddles();
+        EXPECT_EQ(sprites[paddles[0].sprite].frame, c.frame) << "lastX " << c.lastX;
+        EXPECT_EQ(paddles[0].lastX, 0.0f);
+    }
+}
+
+TEST_F(PaddleTest, FirstUpdateMeasuresFromZero) {
+    // one pixel is about 0.0021 here
+    struct Case {
+        int cursorX;
+        int frame;
+    };
+    const Case cases[] = {{399, 2}, {395, 1}, {0, 0}, {405, 3}, {800, 4}};
+    for (const Case& c : cases) {
+        resetPlayfield();
+        addPaddle(-0.5f, 0, 0.25f, 0.1f, 0, -0.08f);
+        gameState.cursorX = c.cursorX;
+        updatePaddles();
+        EXPECT_EQ(sprites[0].frame, c.frame) << "cursor " << c.cursorX;
+    }
+}
+
+TEST_F(PaddleTest, StaysAtTheSavedCursorWhileTheMenuIsShown) {
+    gameState.menuVisible = 1;
+    gameState.savedCursorX = 600;
+    for (int cx : {0, 123, 800}) {
+        gameState.cursorX = cx;
+        updatePaddles();
+        EXPECT_FLOAT_EQ(paddles[0].x, mapCursorToPaddleX(600));
+    }
+    gameState.menuVisible = 0;
+    updatePaddles();
+    EXPECT_FLOAT_EQ(paddles[0].x, 1.0f / 1.17f);
+}
+
+TEST_F(PaddleTest, FullTablesRefuseAPaddle) {
+    for (int i = 1; i < MAX_PADDLES; ++i) addPaddle(0, 0, 0.25f, 0.1f, 0, 0);
+    ASSERT_EQ(paddles.count, MAX_PADDLES);
+    int segmentCount = segments.count;
+    int spriteCount = sprites.count;
+    addPaddle(0, 0, 0.25f, 0.1f, 0, 0);
+    EXPECT_EQ(paddles.count, MAX_PADDLES);
+    EXPECT_EQ(segments.count, segmentCount);
+    EXPECT_EQ(sprites.count, spriteCount);
+
+    resetPlayfield();
+    while (!sprites.full()) addSprite(3, 1, 0, 0, 0, 0.1f, 0.1f, 0, 0);
+    addPaddle(0, 0, 0.25f, 0.1f, 0, 0);
+    EXPECT_EQ(paddles.count, 0);
+    EXPECT_EQ(segments.count, 0);
+}
+}  // namespace
