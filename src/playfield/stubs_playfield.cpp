@@ -7,19 +7,8 @@
 #include "playfield/particles.h"
 #include "playfield/segments.h"
 #include "playfield/sprites.h"
-EntityTable<Brick, MAX_BRICKS> bricks;
 EntityTable<Ball, MAX_BALLS> balls;
 EntityTable<Bonus, MAX_BONUSES> bonuses;
-bool addBrick(float, float, int, int) {
-    return false;
-}
-void seedBrickWobble() {}
-void updateBrickWobble() {}
-int findBrickBySegment(int) {
-    return -1;
-}
-void removeBrick(int) {}
-void countBricksLeft() {}
 void addBall(float, float, float, float, float, float) {}
 void updateRimPoints() {}
 void syncBallSprites() {}
