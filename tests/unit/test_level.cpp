@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "playfield/level.h"
+#include "playfield/level_format.h"
+#include "playfield_reset.h"
+
+namespace {
+std::string fixture(const char* name) {
+    return std::string(QUORVEX_FIXTURES_DIR) + "/levels/" + name;
+}
+
+class LevelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetPlayfield();
+        gameState.cursorX = 600;
+    }
+    void TearDown() override { resetPlayfield(); }
+};
+
+// The pieces every loaded level ends with, after `brickCount` bricks.
+void expectBallPaddleAndWalls(int brickCount) {
+    int s = 4 * brickCount;
+    ASSERT_EQ(segments.count, s + 4);
+    ASSERT_EQ(sprites.count, brickCount + 2);
+    ASSERT_EQ(balls.count, 1);
+    ASSERT_EQ(paddles.count, 1);
+
+    const Ball& ball = balls[0];
+    EXPECT_FLOAT_EQ(ball.x, 200.0f / (400.0f * 1.17f));
+    EXPECT_EQ(ball.y, -0.85f);
+    EXPECT_EQ(ball.speed, 0.5f);
+    EXPECT_EQ(ball.dirX, 0.01f * std::cos(1.57f));
+    EXPECT_EQ(ball.dirY, 0.01f * std::sin(1.57f));
+    EXPECT_EQ(ball.sprite, brickCount);
+    EXPECT_EQ(sprites[ball.sprite].textureSlot, 2);
+
+    const Paddle& paddle = paddles[0];
+    EXPECT_EQ(paddle.x, -0.5f);
+    EXPECT_EQ(paddle.y, 0.0f);
+    EXPECT_EQ(paddle.width, 0.25f);
+    EXPECT_EQ(paddle.height, 0.1f);
+    EXPECT_EQ(paddle.spriteOffsetY, -0.08f);
+    EXPECT_EQ(paddle.segment, s);
+    EXPECT_EQ(paddle.sprite, brickCount + 1);
+    EXPECT_EQ(sprites[paddle.sprite].textureSlot, 1);
+
+    const float walls[3][4] = {{-1, -1, -1, 1}, {1, 1, 1, -1}, {1, 0.85f, -1, 0.85f}};
+    for (int w = 0; w < 3; ++w) {
+        const Segment& seg = segments[s + 1 + w];
+        EXPECT_EQ(seg.x1, walls[w][0]) << "wall " << w;
+        EXPECT_EQ(seg.y1, walls[w][1]) << "wall " << w;
+        EXPECT_EQ(seg.x2, walls[w][2]) << "wall " << w;
+        EXPECT_EQ(seg.y2, walls[w][3]) << "wall " << w;
+    }
+    EXPECT_EQ(bonuses.count, 0);
+    EXPECT_EQ(particles.count, 0);
+}
+
+class TwoBrickLayoutTest : public LevelTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TwoBrickLayoutTest, ReadsTheBricksInFileOrderWhateverTheLayout) {
+    loadLevel(fixture(GetParam()).c_str());
+    EXPECT_TRUE(serviceRecord.boxes.empty());
+    EXPECT_EQ(serviceRecord.quitRequests, 0);
+    ASSERT_EQ(bricks.count, 2);
+    EXPECT_EQ(bricks[0].x, 0.0f);
+    EXPECT_EQ(bricks[0].y, 0.5f);
+    EXPECT_EQ(bricks[0].hits, 1);
+    EXPECT_EQ(bricks[0].type, 0);
+    EXPECT_EQ(bricks[1].x, 0.2f);
+    EXPECT_EQ(bricks[1].y, 0.5f);
+    EXPECT_EQ(bricks[1].hits, 3);
+    EXPECT_EQ(bricks[1].type, 1);
+    for (int b = 0; b < 2; ++b) {
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(bricks[b].segments[k], 4 * b + k);
+        EXPECT_EQ(bricks[b].sprite, b);
+    }
+    EXPECT_EQ(sprites[1].textureSlot, 4);
+    expectBallPaddleAndWalls(2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, TwoBrickLayoutTest,
+                         ::testing::Values("two_bricks_one_line.lvl", "two_bricks_spread.lvl"));
+
+TEST_F(LevelTest, WobbleIsDrawnBeforeTheBallAndFreshOnEveryLoad) {
+    seedRandom(1);
+    loadLevel(fixture("two_bricks_one_line.lvl").c_str());
+    seedRandom(1);
+    for (int b = 0; b < 2; ++b) {
+        float speedY = std::cos(static_cast<float>(drawRandom() / 1000));
+        float speedX = std::sin(static_cast<float>(drawRandom() / 1000));
+        EXPECT_EQ(bricks[b].wobbleSpeedY, speedY);
+        EXPECT_EQ(bricks[b].wobbleSpeedX, speedX);
+    }
+    float first[2] = {bricks[0].wobbleSpeedX, bricks[1].wobbleSpeedX};
+    resetPlayfield();
+    seedRandom(4);
+    loadLevel(fixture("two_bricks_one_line.lvl").c_str());
+    EXPECT_TRUE(bricks[0].wobbleSpeedX != first[0] || bricks[1].wobbleSpeedX != first[1]);
+}
+
+TEST_F(LevelTest, EmptyOrUnbreakableLevelsLeaveNothingToBreak) {
+    loadLevel(fixture("no_bricks.lvl").c_str());
+    EXPECT_TRUE(serviceRecord.boxes.empty());
+    EXPECT_EQ(bricks.count, 0);
+    expectBallPaddleAndWalls(0);
+    countBricksLeft();
+    EXPECT_EQ(gameState.bricksLeft, 0);
+
+    resetPlayfield();
+    gameState.cursorX = 600;
+    loadLevel(fixture("unbreakable_only.lvl").c_str());
+    EXPECT_EQ(bricks.count, 3);
+    expectBallPaddleAndWalls(3);
+    countBricksLeft();
+    EXPECT_EQ(gameState.bricksLeft, 0);
+}
+
+TEST_F(LevelTest, MissingFileShowsItsPathAndAsksToQuit) {
+    const char* path = "no/such/dir/Level_%d%s.lvl";
+    loadLevel(path);
+    ASSERT_EQ(serviceRecord.boxes.size(), 1u);
+    EXPECT_EQ(serviceRecord.boxes[0].caption, "File not found");
+    EXPECT_EQ(serviceRecord.boxes[0].text, path);
+    EXPECT_EQ(serviceRecord.quitRequests, 1);
+    EXPECT_EQ(bricks.count, 0);
+    EXPECT_EQ(segments.count, 0);
+    EXPECT_EQ(sprites.count, 0);
+    EXPECT_EQ(balls.count, 0);
+    EXPECT_EQ(paddles.count, 0);
+}
+
+struct FaultCase {
+    const char* file;
+    std::vector<float> brickXs;         // the bricks that are kept
+    std::vector<std::string> mentions;  // pieces of the one box's text
+};
+
+class LevelFaultTest : public LevelTest, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(LevelFaultTest, KeepsWhatItCanAndSaysSoOnce) {
+    const FaultCase& c = GetParam();
+    std::string path = fixture(c.file);
+    loadLevel(path.c_str());
+    ASSERT_EQ(serviceRecord.boxes.size(), 1u);
+    const RecordedBox& box = serviceRecord.boxes[0];
+    EXPECT_EQ(box.caption, "Error");
+    EXPECT_NE(box.text.find(path), std::string::npos) << box.text;
+    for (const std::string& piece : c.mentions) {
+        EXPECT_NE(box.text.find(piece), std::string::npos) << piece << " in: " << box.text;
+    }
+    EXPECT_EQ(serviceRecord.quitRequests, 0);
+    ASSERT_EQ(bricks.count, static_cast<int>(c.brickXs.size()));
+    for (size_t i = 0; i < c.brickXs.size(); ++i) {
+        EXPECT_EQ(bricks[i].x, c.brickXs[i]) << i;
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(bricks[i].segments[k], static_cast<int>(4 * i) + k);
+        EXPECT_EQ(bricks[i].sprite, static_cast<int>(i));
+    }
+    expectBallPaddleAndWalls(bricks.count);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LevelFaultTest,
+    ::testing::Values(FaultCase{"bad_type.lvl", {0.0f, 0.4f}, {"record 2", "type 7"}},
+                      FaultCase{"bad_types.lvl", {0.2f}, {"record 1", "type -1", "2 more"}},
+                      FaultCase{"fewer_records.lvl", {0.0f, 0.2f}, {"record 3", "ends"}},
+                      FaultCase{"ends_inside_record.lvl", {0.0f}, {"record 2", "ends"}},
+                      FaultCase{"text_for_number.lvl", {0.0f}, {"record 2", "malformed"}},
+                      FaultCase{"not_finite.lvl", {0.0f}, {"record 2", "malformed"}},
+                      FaultCase{"empty.lvl", {}, {"no brick count"}},
+                      FaultCase{"no_count.lvl", {}, {"no brick count"}},
+                      FaultCase{"negative_count.lvl", {}, {"negative"}}),
+    [](const auto& info) {
+        std::string name = info.param.file;
+        return name.substr(0, name.find('.'));
+    });
+
+TEST_F(LevelTest, LevelBeyondTheTablesKeepsTheFirst255Bricks) {
+    std::string path = ::testing::TempDir() + "quorvex_huge_level.lvl";
+    FILE* file = std::fopen(path.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fprintf(file, "300\n");
+    for (int i = 0; i < 300; ++i) std::fprintf(file, "%d 0.5 1 0\n", i);
+    std::fclose(file);
+
+    loadLevel(path.c_str());
+    std::remove(path.c_str());
+    ASSERT_EQ(serviceRecord.boxes.size(), 1u);
+    EXPECT_EQ(serviceRecord.boxes[0].caption, "Error");
+    EXPECT_NE(serviceRecord.boxes[0].text.find(path), std::string::npos);
+    EXPECT_NE(serviceRecord.boxes[0].text.find("255"), std::string::npos);
+    ASSERT_EQ(bricks.count, MAX_LEVEL_BRICKS);
+    EXPECT_EQ(bricks[254].x, 254.0f);
+    expectBallPaddleAndWalls(MAX_LEVEL_BRICKS);
+    EXPECT_EQ(segments.count, MAX_SEGMENTS);
+}
+
+TEST_F(LevelTest, HugeCountWithFewRecordsStopsAtTheEnd) {
+    std::string path = ::testing::TempDir() + "quorvex_lying_level.lvl";
+    FILE* file = std::fopen(path.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fprintf(file, "2147483647 0 0.5 1 0\n");
+    std::fclose(file);
+    loadLevel(path.c_str());
+    std::remove(path.c_str());
+    EXPECT_EQ(serviceRecord.boxes.size(), 1u);
+    EXPECT_EQ(bricks.count, 1);
+    expectBallPaddleAndWalls(1);
+}
+}  // namespace
