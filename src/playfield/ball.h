@@ -21,3 +21,13 @@ void addBall(float x, float y, float angle, float speed, float spriteOffsetX, fl
 void updateRimPoints();
 void syncBallSprites();
 void updateBall(int index);
+
+// The hit a ball answers when its stored rim points move by (dx, dy): the
+// nearest hit of the highest-numbered rim point that hit anything (among equal
+// distances the lowest segment index). False when no rim point hits.
+struct BallHit {
+    int rimPoint;
+    int segment;
+    float x, y;
+};
+bool sweepBall(const Ball& ball, float dx, float dy, BallHit* answer);

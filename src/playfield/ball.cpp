@@ -1,0 +1,216 @@
+#include "playfield/ball.h"
+
+#include <cmath>
+
+#include "app/game_state.h"
+#include "app/random.h"
+#include "assets/sound.h"
+#include "assets/textures.h"
+#include "playfield/bonuses.h"
+#include "playfield/bricks.h"
+#include "playfield/game_hooks.h"
+#include "playfield/level.h"
+#include "playfield/paddle.h"
+#include "playfield/particles.h"
+#include "playfield/segments.h"
+#include "playfield/sprites.h"
+
+EntityTable<Ball, MAX_BALLS> balls;
+
+namespace {
+constexpr float RIM_RADIUS = 0.03f;
+constexpr float MIN_SPEED = 0.5f;
+constexpr float MAX_SPEED = 4.0f;
+
+struct Hit {
+    int segment;
+    float x, y;
+    float distance;
+};
+
+// A path meets each segment at most once, so one place per segment is enough
+// however long the frame was.
+Hit hitLists[8][MAX_SEGMENTS];
+int hitCounts[8];
+
+void clampSpeed(Ball& ball) {
+    if (ball.speed > MAX_SPEED) ball.speed = MAX_SPEED;
+    if (ball.speed < MIN_SPEED) ball.speed = MIN_SPEED;
+}
+
+void computeRimPoints(Ball& ball) {
+    for (int k = 0; k < 8; ++k) {
+        float theta = static_cast<float>(k) * 2.0f * 3.14159265f / 8.0f;
+        ball.rim[k].x = ball.x + RIM_RADIUS * std::sin(theta);
+        ball.rim[k].y = ball.y + RIM_RADIUS * std::cos(theta);
+    }
+}
+
+void addPoints(int points) {
+    gameState.score += points;
+    gameState.extraLifeScore += points;
+    gameState.totalScore += points;
+}
+
+void destroyBrick(int b) {
+    float bx = bricks[b].x;
+    float by = bricks[b].y;
+    playSound(0);
+    addPoints(4);
+    gameState.totalBricks += 1;
+    addSprite(8, 8, 1.0f, bx, by, 0.18f, 0.08f, 1, 1);
+    spawnParticles(25, 25.0f, bx, by, 0.85f, 0.7f, 0.0f);
+    if (drawRandom() % 8 == 1) spawnBonus(bx, by, 0.075f, 0.075f, drawRandom() % 2);
+    removeBrick(b);
+}
+
+void strikeSegment(int s) {
+    int b = findBrickBySegment(s);
+    if (b < 0) {
+        playSound(1);
+        return;
+    }
+    Brick& brick = bricks[b];
+    if (brick.type == 2) {
+        playSound(1);
+    } else {
+        playSound(2);
+        brick.hits -= 1;
+        if (brick.sprite >= 0 && brick.sprite < sprites.count) sprites[brick.sprite].frame += 1;
+        addPoints(1);
+    }
+    if (brick.hits < 1) destroyBrick(b);
+}
+
+void loseBall(Ball& ball) {
+    ball.y = -0.85f;
+    if (paddles.count > 0) ball.x = paddles[0].x;
+    ball.speed = 0.5f;
+    ball.dirX = 0.01f * std::cos(1.57f);
+    ball.dirY = 0.01f * std::sin(1.57f);
+    gameState.ballLaunched = 0;
+    gameState.lives -= 1;
+    playSound(drawRandom() % 2 == 0 ? 4 : 5);
+}
+}  // namespace
+
+void addBall(float x, float y, float angle, float speed, float spriteOffsetX, float spriteOffsetY) {
+    if (balls.full() || sprites.full()) return;
+    Ball* ball = balls.add();
+    ball->x = x;
+    ball->y = y;
+    ball->dirX = 0.01f * std::cos(angle);
+    ball->dirY = 0.01f * std::sin(angle);
+    ball->speed = speed;
+    ball->spriteOffsetX = spriteOffsetX;
+    ball->spriteOffsetY = spriteOffsetY;
+    ball->sprite = addSprite(2, 24, 1.0f, 0, 0, 0.085f, 0.085f, 1, 0);
+}
+
+void updateRimPoints() {
+    for (int i = 0; i < balls.count; ++i) computeRimPoints(balls[i]);
+}
+
+void syncBallSprites() {
+    for (int i = 0; i < balls.count; ++i) {
+        Ball& ball = balls[i];
+        computeRimPoints(ball);
+        if (ball.sprite >= 0 && ball.sprite < sprites.count) {
+            sprites[ball.sprite].x = ball.x + ball.spriteOffsetX;
+            sprites[ball.sprite].y = ball.y + ball.spriteOffsetY;
+        }
+    }
+}
+
+bool sweepBall(const Ball& ball, float dx, float dy, BallHit* answer) {
+    for (int k = 0; k < 8; ++k) {
+        hitCounts[k] = 0;
+        float rx = ball.rim[k].x;
+        float ry = ball.rim[k].y;
+        for (int j = 0; j < segments.count; ++j) {
+            const Segment& s = segments[j];
+            HitPoint p;
+            if (!intersectSegments(rx, ry, rx + dx, ry + dy, s.x1, s.y1, s.x2, s.y2, &p)) continue;
+            float ex = p.x - rx;
+            float ey = p.y - ry;
+            hitLists[k][hitCounts[k]++] = Hit{j, p.x, p.y, std::sqrt(ex * ex + ey * ey)};
+        }
+    }
+    // Chosen by number, not by distance: the last rim point with a hit decides.
+    for (int k = 7; k >= 0; --k) {
+        if (hitCounts[k] == 0) continue;
+        const Hit* nearest = &hitLists[k][0];
+        for (int h = 1; h < hitCounts[k]; ++h) {
+            if (hitLists[k][h].distance < nearest->distance) nearest = &hitLists[k][h];
+        }
+        *answer = BallHit{k, nearest->segment, nearest->x, nearest->y};
+        return true;
+    }
+    return false;
+}
+
+void updateBall(int index) {
+    if (index < 0 || index >= balls.count) return;
+    Ball& ball = balls[index];
+
+    float dx = 0.0f;
+    float dy = 0.0f;
+    if (gameState.ballLaunched) {
+        dx = ball.dirX * ball.speed * 100.0f * gameState.dt;
+        dy = ball.dirY * ball.speed * 100.0f * gameState.dt;
+    }
+
+    bool moves = true;
+    BallHit hit;
+    if (sweepBall(ball, dx, dy, &hit)) {
+        spawnParticles(5, 5.0f, hit.x, hit.y, 1.0f, 1.0f, 1.0f);
+        ball.speed += 0.005f;
+        clampSpeed(ball);
+        if (paddles.count > 0 && hit.segment == paddles[0].segment) {
+            // The angle depends only on where the ball met the paddle; the
+            // ball still completes this step along its old path.
+            float a = 10.0f * (ball.x - paddles[0].x);
+            ball.dirX = 0.01f * std::sin(a);
+            ball.dirY = 0.01f * std::cos(a);
+        } else {
+            const Segment& s = segments[hit.segment];
+            if (s.y1 == s.y2) {
+                ball.dirY = -ball.dirY;
+            } else {
+                ball.dirX = -ball.dirX;
+            }
+            moves = false;
+        }
+        strikeSegment(hit.segment);
+    }
+
+    if (moves && !gameState.levelComplete) {
+        ball.x += dx;
+        ball.y += dy;
+    }
+
+    // The rim points are still those from before the move.
+    for (int k = 0; k < 8; ++k) {
+        if (ball.rim[k].x > 1.0f) ball.x = 0.95f;
+        if (ball.rim[k].x < -1.0f) ball.x = -0.95f;
+        if (ball.rim[k].y > 0.85f) ball.y = 0.8f;
+    }
+
+    if (ball.y < -1.0f) {
+        loseBall(ball);
+        if (gameState.lives < 0) {
+            resetGame();
+            gameState.levelIndex = 0;
+            gameState.levelComplete = 0;
+            gameState.menuVisible = 1;
+            // This refills the ball table: the record is not ours any more.
+            loadLevel(levelFiles[0]);
+            return;
+        }
+    }
+
+    if (gameState.extraLifeScore >= 1000) {
+        gameState.extraLifeScore = 0;
+        gameState.lives += 1;
+    }
+}
