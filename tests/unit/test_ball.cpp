@@ -1,0 +1,490 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "assets/textures.h"
+#include "playfield_reset.h"
+
+namespace {
+constexpr float FRAME = 1.0f / 60.0f;
+
+class BallTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetPlayfield();
+        gameState.ballLaunched = 1;
+        gameState.dt = FRAME;
+    }
+    void TearDown() override {
+        resetPlayfield();
+        std::memset(levelFiles, 0, sizeof levelFiles);
+    }
+
+    // Bricks must be added before this: the ball, the paddle and the walls
+    // follow them, as in a loaded level.
+    Ball& addField(float x, float y, float dirX, float dirY, float speed = 0.5f,
+                   float paddleX = 0.0f) {
+        addBall(x, y, 0, speed, 0, 0);
+        addPaddle(-0.5f, 0, 0.25f, 0.1f, 0, -0.08f);
+        placePaddle(0, paddleX, -0.85f);
+        addSegment(-1, -1, -1, 1);
+        addSegment(1, 1, 1, -1);
+        addSegment(1, 0.85f, -1, 0.85f);
+        Ball& ball = balls[0];
+        ball.dirX = dirX;
+        ball.dirY = dirY;
+        updateRimPoints();
+        return ball;
+    }
+
+    void step() {
+        updateBall(0);
+        syncBallSprites();
+    }
+};
+
+// A seed whose draw after `skipped` others does (or does not) drop a bonus.
+uint32_t seedForBonus(int skipped, bool drop) {
+    for (uint32_t seed = 1;; ++seed) {
+        seedRandom(seed);
+        for (int i = 0; i < skipped; ++i) drawRandom();
+        if ((drawRandom() % 8 == 1) == drop) return seed;
+    }
+}
+
+uint32_t stateAfterDraws(uint32_t seed, int draws) {
+    seedRandom(seed);
+    for (int i = 0; i < draws; ++i) drawRandom();
+    return randomState;
+}
+
+TEST_F(BallTest, FallingOntoThePaddleCentreBouncesTwiceThenClimbs) {
+    Ball& ball = addField(0, -0.84f, 0, -0.01f);
+    int update = 0;
+    float before = ball.y;
+    while (ball.speed == 0.5f && update < 20) {
+        before = ball.y;
+        step();
+        ++update;
+    }
+    ASSERT_EQ(ball.speed, 0.505f) << "no paddle response within 20 updates";
+    EXPECT_EQ(update, 4);       // the bottom rim point reaches -0.9 in the fourth step
+    EXPECT_LT(ball.y, before);  // the step is still taken, downwards
+    EXPECT_LT(ball.rim[4].y, -0.9f);
+    EXPECT_EQ(ball.dirX, 0.0f);
+    EXPECT_EQ(ball.dirY, 0.01f);
+    ASSERT_EQ(particles.count, 5);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(particles[i].y, segments[paddles[0].segment].y1);
+        EXPECT_EQ(particles[i].r, 1.0f);
+        EXPECT_EQ(particles[i].b, 1.0f);
+        EXPECT_EQ(particles[i].lifetime, 5.0f);
+    }
+
+    before = ball.y;
+    step();  // the rim point comes back up across the line
+    EXPECT_FLOAT_EQ(ball.speed, 0.51f);
+    EXPECT_EQ(particles.count, 10);
+    EXPECT_GT(ball.y, before);
+    EXPECT_EQ(ball.dirY, 0.01f);
+
+    for (int i = 0; i < 30; ++i) {
+        before = ball.y;
+        step();
+        ASSERT_GT(ball.y, before) << "update " << i;
+    }
+    EXPECT_FLOAT_EQ(ball.speed, 0.51f);
+    EXPECT_EQ(gameState.score, 0);
+}
+
+TEST_F(BallTest, PaddleAngleComesFromWhereTheBallMeetsIt) {
+    const float offsets[] = {0.0f, 0.1f, -0.05f, 0.165f};
+    for (float offset : offsets) {
+        resetPlayfield();
+        gameState.ballLaunched = 1;
+        gameState.dt = 0.1f;
+        Ball& ball = addField(0.3f + offset, -0.86f, 0.003f, -0.01f, 0.5f, 0.3f);
+        float x = ball.x;
+        step();
+        SCOPED_TRACE(offset);
+        float a = 10.0f * (x - 0.3f);
+        EXPECT_NEAR(ball.dirX, 0.01f * std::sin(a), 1e-7f);
+        EXPECT_NEAR(ball.dirY, 0.01f * std::cos(a), 1e-7f);
+        EXPECT_EQ(ball.speed, 0.505f);
+        EXPECT_FLOAT_EQ(ball.y, -0.86f - 0.05f);  // it still moves along its old path
+    }
+    // past pi/20 from the centre the paddle sends the ball downwards
+    EXPECT_LT(balls[0].dirY, 0.0f);
+}
+
+struct WallCase {
+    const char* name;
+    float x, y, dirX, dirY;
+    float hitX, hitY;
+};
+
+class BallWallTest : public BallTest, public ::testing::WithParamInterface<WallCase> {};
+
+TEST_P(BallWallTest, FlipsOneComponentAndDoesNotMove) {
+    const WallCase& c = GetParam();
+    Ball& ball = addField(c.x, c.y, c.dirX, c.dirY);
+    step();
+    bool sideWall = c.dirX != 0.0f;
+    EXPECT_EQ(ball.dirX, sideWall ? -c.dirX : c.dirX);
+    EXPECT_EQ(ball.dirY, sideWall ? c.dirY : -c.dirY);
+    EXPECT_EQ(ball.x, c.x);
+    EXPECT_EQ(ball.y, c.y);
+    EXPECT_EQ(ball.speed, 0.505f);
+    ASSERT_EQ(particles.count, 5);
+    EXPECT_NEAR(particles[0].x, c.hitX, 1e-6f);
+    EXPECT_NEAR(particles[0].y, c.hitY, 1e-6f);
+    EXPECT_EQ(gameState.score, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Walls, BallWallTest,
+                         ::testing::Values(WallCase{"left", -0.965f, 0, -0.01f, 0, -1, 0},
+                                           WallCase{"right", 0.965f, 0.2f, 0.01f, 0, 1, 0.2f},
+                                           WallCase{"top", 0.4f, 0.815f, 0, 0.01f, 0.4f, 0.85f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BallTest, SpeedStaysBetweenHalfAndFourUnderHits) {
+    struct Case {
+        float before, after;
+    };
+    const Case cases[] = {{4.0f, 4.0f}, {3.998f, 4.0f}, {1.0f, 1.005f}, {0.3f, 0.5f}};
+    for (const Case& c : cases) {
+        resetPlayfield();
+        gameState.ballLaunched = 1;
+        gameState.dt = 0.001f;  // short enough that even speed 4 stays near the wall
+        Ball& ball = addField(-0.9699f, 0, -0.01f, 0, c.before);
+        step();
+        EXPECT_FLOAT_EQ(ball.speed, c.after) << "from " << c.before;
+        EXPECT_EQ(ball.dirX, 0.01f) << "from " << c.before;
+    }
+}
+
+struct BrickHitCase {
+    const char* name;
+    int type, hits;
+    int points;
+    bool destroyed;
+};
+
+class BallBrickTest : public BallTest, public ::testing::WithParamInterface<BrickHitCase> {};
+
+TEST_P(BallBrickTest, HitDamagesScoresAndDestroys) {
+    const BrickHitCase& c = GetParam();
+    ASSERT_TRUE(addBrick(0, 0.5f, c.hits, c.type));
+    Ball& ball = addField(0, 0.43f, 0, 0.01f);  // the top rim point reaches the bottom edge
+    gameState.totalScore = 100;
+    uint32_t seed = seedForBonus(5 + 25, false);
+    seedRandom(seed);
+    step();
+
+    EXPECT_EQ(ball.dirY, -0.01f);
+    EXPECT_EQ(ball.y, 0.43f);
+    EXPECT_EQ(ball.speed, 0.505f);
+    EXPECT_EQ(gameState.score, c.points);
+    EXPECT_EQ(gameState.extraLifeScore, c.points);
+    EXPECT_EQ(gameState.totalScore, 100 + c.points);
+    EXPECT_EQ(gameState.totalBricks, c.destroyed ? 1 : 0);
+    EXPECT_EQ(bonuses.count, 0);
+    if (c.destroyed) {
+        EXPECT_EQ(bricks.count, 0);
+        ASSERT_EQ(particles.count, 30);
+        EXPECT_EQ(particles[5].x, 0.0f);
+        EXPECT_EQ(particles[5].y, 0.5f);
+        EXPECT_EQ(particles[5].r, 0.85f);
+        EXPECT_EQ(particles[5].g, 0.7f);
+        EXPECT_EQ(particles[5].b, 0.0f);
+        EXPECT_EQ(particles[5].lifetime, 25.0f);
+        // the brick's sprite is gone; ball, paddle, explosion moved down
+        ASSERT_EQ(sprites.count, 3);
+        EXPECT_EQ(sprites[balls[0].sprite].textureSlot, 2);
+        EXPECT_EQ(sprites[paddles[0].sprite].textureSlot, 1);
+        const Sprite& explosion = sprites[2];
+        EXPECT_EQ(explosion.textureSlot, 8);
+        EXPECT_EQ(explosion.frameCount, 8);
+        EXPECT_EQ(explosion.x, 0.0f);
+        EXPECT_EQ(explosion.y, 0.5f);
+        EXPECT_EQ(explosion.animating, 1);
+        EXPECT_EQ(explosion.removeAtEnd, 1);
+        EXPECT_EQ(paddles[0].segment, 0);
+        EXPECT_EQ(segments.count, 4);
+        EXPECT_EQ(randomState, stateAfterDraws(seed, 31));
+    } else {
+        ASSERT_EQ(bricks.count, 1);
+        bool damages = c.type != 2;
+        EXPECT_EQ(bricks[0].hits, damages ? c.hits - 1 : c.hits);
+        EXPECT_EQ(sprites[bricks[0].sprite].frame, damages ? 1 : 0);
+        EXPECT_EQ(particles.count, 5);
+        EXPECT_EQ(randomState, stateAfterDraws(seed, 5));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bricks, BallBrickTest,
+                         ::testing::Values(BrickHitCase{"oneHit", 0, 1, 5, true},
+                                           BrickHitCase{"twoHits", 0, 2, 1, false},
+                                           BrickHitCase{"threeFrameFirstHit", 1, 3, 1, false},
+                                           BrickHitCase{"unbreakable", 2, 1, 0, false},
+                                           BrickHitCase{"unbreakableWithNoHits", 2, 0, 4, true},
+                                           BrickHitCase{"threeFrameWithNoHits", 1, 0, 5, true},
+                                           BrickHitCase{"negativeHits", 0, -3, 5, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BallTest, ThreeHitBrickShowsItsDamageThenBreaks) {
+    ASSERT_TRUE(addBrick(0, 0.5f, 3, 1));
+    Ball& ball = addField(0, 0.43f, 0, 0.01f);
+    seedRandom(seedForBonus(5 + 5 + 5 + 25, false));
+    const int frames[] = {1, 2};
+    const int scores[] = {1, 2, 7};
+    for (int hit = 0; hit < 3; ++hit) {
+        ball.y = 0.43f;
+        ball.dirY = 0.01f;
+        updateRimPoints();
+        step();
+        EXPECT_EQ(gameState.score, scores[hit]) << "hit " << hit + 1;
+        if (hit < 2) {
+            ASSERT_EQ(bricks.count, 1);
+            EXPECT_EQ(sprites[bricks[0].sprite].frame, frames[hit]);
+        }
+    }
+    EXPECT_EQ(bricks.count, 0);
+    EXPECT_EQ(gameState.totalBricks, 1);
+}
+
+TEST_F(BallTest, DestroyedBrickSometimesDropsACapsule) {
+    ASSERT_TRUE(addBrick(0.2f, 0.5f, 1, 0));
+    addField(0.2f, 0.43f, 0, 0.01f);
+    uint32_t seed = seedForBonus(5 + 25, true);
+    seedRandom(seed);
+    for (int i = 0; i < 31; ++i) drawRandom();
+    int kind = drawRandom() % 2;
+    seedRandom(seed);
+    step();
+    ASSERT_EQ(bonuses.count, 1);
+    const Bonus& b = bonuses[0];
+    EXPECT_EQ(b.x, 0.2f);
+    EXPECT_EQ(b.y, 0.5f);
+    EXPECT_EQ(b.width, 0.075f);
+    EXPECT_EQ(b.height, 0.075f);
+    EXPECT_EQ(b.kind, kind);
+    EXPECT_EQ(b.textureSlot, kind == 0 ? 6 : 7);
+    EXPECT_EQ(randomState, stateAfterDraws(seed, 32));
+}
+
+struct AnswerCase {
+    const char* name;
+    bool brickToTheRight;
+    float dirXSign, dirYSign;  // after the hit
+    int damagedHits[2];        // hits left: the brick above, the one to the right
+};
+
+class BallAnswerTest : public BallTest, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(BallAnswerTest, HighestNumberedRimPointDecidesNotTheNearestHit) {
+    const AnswerCase& c = GetParam();
+    // Moving up and right: the top rim point meets the bottom edge of the
+    // brick above after 0.001, the right one the left edge of the brick to
+    // the right only after 0.005.
+    ASSERT_TRUE(addBrick(-0.05f, 0.066f, 3, 0));
+    if (c.brickToTheRight) {
+        ASSERT_TRUE(addBrick(0.12f, 0, 3, 0));
+    }
+    float d = 0.01f * std::cos(0.785398f);
+    Ball& ball = addField(0, 0, d, d);
+    step();
+    EXPECT_EQ(ball.dirX, c.dirXSign * d);
+    EXPECT_EQ(ball.dirY, c.dirYSign * d);
+    EXPECT_EQ(bricks[0].hits, c.damagedHits[0]);
+    if (c.brickToTheRight) {
+        EXPECT_EQ(bricks[1].hits, c.damagedHits[1]);
+    }
+    EXPECT_EQ(gameState.score, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, BallAnswerTest,
+                         ::testing::Values(AnswerCase{"brickAboveOnly", false, 1, -1, {2, 0}},
+                                           AnswerCase{"rightRimPointWins", true, -1, 1, {3, 2}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BallTest, PathThroughACornerMeetsTheSideEdgeFirst) {
+    // Its lower left corner lies exactly at (0, 0).
+    ASSERT_TRUE(addBrick(0.085f, 0.035f, 5, 0));
+    ASSERT_EQ(segments[0].x1, 0.0f);
+    ASSERT_EQ(segments[3].y1, 0.0f);
+    float d = 0.00707107f;
+    Ball& ball = addField(-0.001f, -0.031f, d, d);
+    ball.rim[0] = RimPoint{-0.001f, -0.001f};
+    BallHit hit;
+    float step1 = d * 0.5f * 100.0f * FRAME;
+    ASSERT_TRUE(sweepBall(ball, step1, step1, &hit));
+    EXPECT_EQ(hit.rimPoint, 0);
+    EXPECT_EQ(hit.segment, 0);  // the left edge, not the bottom one (3)
+    EXPECT_EQ(hit.x, 0.0f);
+    EXPECT_EQ(hit.y, 0.0f);
+    updateBall(0);
+    EXPECT_EQ(ball.dirX, -d);
+    EXPECT_EQ(ball.dirY, d);
+    EXPECT_EQ(bricks[0].hits, 4);
+}
+
+TEST_F(BallTest, RestingBallOnlyHitsWhatARimPointLiesOn) {
+    gameState.ballLaunched = 0;
+    Ball& ball = addField(0.2f, 0.3f, 0.001f, 0.01f);
+    step();
+    EXPECT_EQ(ball.x, 0.2f);
+    EXPECT_EQ(ball.y, 0.3f);
+    EXPECT_EQ(ball.speed, 0.5f);
+    EXPECT_EQ(particles.count, 0);
+
+    ball.rim[0] = RimPoint{0.2f, 0.85f};  // exactly on the top wall
+    updateBall(0);
+    EXPECT_EQ(ball.dirY, -0.01f);
+    EXPECT_EQ(ball.speed, 0.505f);
+    EXPECT_EQ(particles.count, 5);
+}
+
+TEST_F(BallTest, FinishedLevelHoldsTheBallStill) {
+    Ball& ball = addField(0.1f, 0.1f, 0.006f, 0.008f, 2.0f);
+    gameState.levelComplete = 1;
+    for (int i = 0; i < 10; ++i) step();
+    EXPECT_EQ(ball.x, 0.1f);
+    EXPECT_EQ(ball.y, 0.1f);
+}
+
+TEST_F(BallTest, RimPointsOutsideTheWallsPullTheBallBack) {
+    struct Case {
+        float x, y;
+        float clampedX, clampedY;
+    };
+    const Case cases[] = {{0.98f, 0, 0.95f, 0}, {-0.98f, 0, -0.95f, 0}, {0, 0.83f, 0, 0.8f}};
+    for (const Case& c : cases) {
+        resetPlayfield();
+        Ball& ball = addField(c.x, c.y, 0.006f, 0.008f);  // resting
+        step();
+        EXPECT_EQ(ball.x, c.clampedX);
+        EXPECT_EQ(ball.y, c.clampedY);
+        EXPECT_EQ(ball.dirX, 0.006f);
+        EXPECT_EQ(ball.dirY, 0.008f);
+    }
+}
+
+TEST_F(BallTest, LostBallGoesBackToThePaddleWithALifeLess) {
+    gameState.dt = 0.1f;
+    gameState.lives = 2;
+    Ball& ball = addField(0.3f, -0.98f, 0, -0.01f, 2.5f, -0.2f);
+    seedRandom(99);
+    step();
+    EXPECT_EQ(ball.x, -0.2f);
+    EXPECT_EQ(ball.y, -0.85f);
+    EXPECT_EQ(ball.speed, 0.5f);
+    EXPECT_EQ(ball.dirX, 0.01f * std::cos(1.57f));
+    EXPECT_EQ(ball.dirY, 0.01f * std::sin(1.57f));
+    EXPECT_EQ(gameState.ballLaunched, 0);
+    EXPECT_EQ(gameState.lives, 1);
+    EXPECT_EQ(randomState, stateAfterDraws(99, 1));  // the draw that picks the sound
+    EXPECT_EQ(gameState.menuVisible, 0);
+}
+
+TEST_F(BallTest, LastBallLostEndsTheGameOnTheFirstLevelWithTheMenu) {
+    std::string first = std::string(QUORVEX_FIXTURES_DIR) + "/levels/two_bricks_one_line.lvl";
+    std::snprintf(levelFiles[0], MAX_NAME, "%s", first.c_str());
+    addBrick(0.5f, 0.5f, 1, 0);
+    addBrick(0.7f, 0.5f, 1, 0);
+    addBrick(0.9f, 0.5f, 1, 0);
+    gameState.dt = 0.1f;
+    gameState.lives = 0;
+    gameState.score = 321;
+    gameState.extraLifeScore = 321;
+    gameState.totalScore = 5000;
+    gameState.levelIndex = 4;
+    gameState.levelComplete = 1;  // a ball below the screen is lost all the same
+    addField(0.3f, -1.01f, 0, -0.01f);
+    bonuses.add();
+    particles.add();
+    updateBall(0);
+    EXPECT_EQ(gameState.score, 0);
+    EXPECT_EQ(gameState.extraLifeScore, 0);
+    EXPECT_EQ(gameState.lives, 3);
+    EXPECT_EQ(gameState.totalScore, 5000);
+    EXPECT_EQ(gameState.levelIndex, 0);
+    EXPECT_EQ(gameState.levelComplete, 0);
+    EXPECT_EQ(gameState.menuVisible, 1);
+    EXPECT_EQ(gameState.ballLaunched, 0);
+    ASSERT_EQ(bricks.count, 2);  // the first level of the list, freshly loaded
+    EXPECT_EQ(bricks[1].hits, 3);
+    EXPECT_EQ(balls.count, 1);
+    EXPECT_EQ(balls[0].y, -0.85f);
+    EXPECT_EQ(balls[0].sprite, 2);
+    EXPECT_EQ(paddles.count, 1);
+    EXPECT_EQ(bonuses.count, 0);
+    EXPECT_EQ(particles.count, 0);
+    EXPECT_EQ(segments.count, 12);
+}
+
+TEST_F(BallTest, ExtraLifeEveryThousandPointsWithoutCarry) {
+    struct Case {
+        int before;
+        int after;
+        int livesGained;
+    };
+    const Case cases[] = {{994, 999, 0}, {995, 0, 1}, {998, 0, 1}};
+    for (const Case& c : cases) {
+        resetPlayfield();
+        gameState.ballLaunched = 1;
+        gameState.dt = FRAME;
+        ASSERT_TRUE(addBrick(0, 0.5f, 1, 0));
+        addField(0, 0.43f, 0, 0.01f);
+        gameState.extraLifeScore = c.before;
+        step();
+        EXPECT_EQ(gameState.extraLifeScore, c.after) << "from " << c.before;
+        EXPECT_EQ(gameState.lives, 3 + c.livesGained) << "from " << c.before;
+    }
+}
+
+TEST_F(BallTest, StalledFrameAnswersTheNearestOfManyHits) {
+    // A column of 40 bricks added top down, so the nearest one has the
+    // highest segment indices: a hit list cut short would lose it.
+    for (int i = 0; i < 40; ++i) ASSERT_TRUE(addBrick(0, 0.8f - 0.04f * i, 1, 0));
+    Ball& ball = addField(0, -0.85f, 0, 0.01f, 4.0f, 0.6f);
+    gameState.dt = 2.0f;
+    BallHit hit;
+    ASSERT_TRUE(sweepBall(ball, 0, 8.0f, &hit));
+    EXPECT_EQ(hit.rimPoint, 7);
+    EXPECT_EQ(hit.segment, 4 * 39 + 3);  // bottom edge of the lowest brick
+    seedRandom(seedForBonus(30, false));
+    step();
+    ASSERT_EQ(bricks.count, 39);
+    for (int i = 0; i < 39; ++i) EXPECT_FLOAT_EQ(bricks[i].y, 0.8f - 0.04f * i);
+    EXPECT_EQ(ball.dirY, -0.01f);
+}
+
+TEST_F(BallTest, StalledFramesOnAFullLevelKeepTheTablesWhole) {
+    for (int r = 0; r < 17; ++r) {
+        for (int c = 0; c < 15; ++c)
+            ASSERT_TRUE(addBrick(-0.84f + 0.12f * c, 0.8f - 0.05f * r, 2, 0));
+    }
+    Ball& ball = addField(0, -0.5f, 0, 0.01f, 4.0f);
+    ASSERT_EQ(segments.count, MAX_SEGMENTS);
+    gameState.dt = 2.0f;
+    for (int i = 0; i < 200; ++i) {
+        float angle = static_cast<float>(drawRandom());
+        ball.x = 0.0f;
+        ball.y = -0.5f;
+        ball.dirX = 0.01f * std::cos(angle);
+        ball.dirY = 0.01f * std::sin(angle);
+        gameState.ballLaunched = 1;
+        gameState.lives = 3;  // a ball sent downwards is lost, but the game goes on
+        updateRimPoints();
+        updateBall(0);
+        ASSERT_EQ(segments.count, 4 * bricks.count + 4);
+        ASSERT_EQ(paddles[0].segment, 4 * bricks.count);
+        ASSERT_EQ(balls[0].sprite, bricks.count);
+        for (int b = 0; b < bricks.count; ++b) ASSERT_EQ(bricks[b].sprite, b);
+    }
+    EXPECT_LT(bricks.count, 255);
+}
+}  // namespace
