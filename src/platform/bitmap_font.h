@@ -7,3 +7,13 @@
 // moves the raster position on by the glyph's advance. Needs a current GL
 // context. Returns false (lists left empty) when no font can be found.
 bool buildBitmapFont(unsigned listBase, int cellHeight, int averageWidth);
+
+// What buildBitmapFont makes of a size, in pixels: the cell (ascent plus
+// descent) of the glyphs as rendered, the ascent above the baseline and the
+// advance of a character. Needs no GL context.
+struct BitmapFontMetrics {
+    int cellHeight;
+    int ascent;
+    int advance;
+};
+bool measureBitmapFont(int cellHeight, int averageWidth, BitmapFontMetrics* metrics);

@@ -73,17 +73,21 @@ Bytes withFileHeader(const Bytes& header, const Bytes& pixels, uint32_t gap = 0)
 
 // Colour tables: black, white, (10, 20, 30), red, green, blue, stored as
 // blue-green-red with a fourth byte (info header) or without (core header).
-Bytes quadPalette(size_t entries) {
-    Bytes b = {0, 0, 0,   0, 255, 255, 255, 0, 30,  20, 10, 0,
-               0, 0, 255, 0, 0,   255, 0,   0, 255, 0,  0,  0};
-    b.resize(entries * 4, 0);
+Bytes colourTable(const Bytes& colours, size_t entrySize, size_t entries) {
+    Bytes b(entries * entrySize, 0);
+    for (size_t i = 0; i < b.size() && i < colours.size(); ++i) b[i] = colours[i];
     return b;
 }
 
+Bytes quadPalette(size_t entries) {
+    return colourTable(
+        {0, 0, 0, 0, 255, 255, 255, 0, 30, 20, 10, 0, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0}, 4,
+        entries);
+}
+
 Bytes triplePalette(size_t entries) {
-    Bytes b = {0, 0, 0, 255, 255, 255, 30, 20, 10, 0, 0, 255, 0, 255, 0, 255, 0, 0};
-    b.resize(entries * 3, 0);
-    return b;
+    return colourTable({0, 0, 0, 255, 255, 255, 30, 20, 10, 0, 0, 255, 0, 255, 0, 255, 0, 0}, 3,
+                       entries);
 }
 
 // The test picture is 3 x 2: bottom row white, black, (10, 20, 30); top row
@@ -248,9 +252,8 @@ struct FailureCase {
     const char* message;
 };
 
-Bytes truncated(Bytes b, size_t missing) {
-    b.resize(b.size() - missing);
-    return b;
+Bytes truncated(const Bytes& b, size_t missing) {
+    return Bytes(b.begin(), b.end() - static_cast<std::ptrdiff_t>(missing));
 }
 
 std::vector<FailureCase> failureCases() {
