@@ -261,6 +261,7 @@ BmpError decodeBmp(const std::vector<uint8_t>& bmp, const DibLayout& layout, Rgb
 }  // namespace
 
 bool readBmpImage(const char* path, RgbImage* image) {
+    if (!path) path = "";
     std::vector<uint8_t> bmp;
     DibLayout layout{};
     BmpError error = loadCompactBmp(path, &bmp, &layout);
