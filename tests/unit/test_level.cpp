@@ -88,7 +88,7 @@ TEST_P(TwoBrickLayoutTest, ReadsTheBricksInFileOrderWhateverTheLayout) {
 INSTANTIATE_TEST_SUITE_P(Layouts, TwoBrickLayoutTest,
                          ::testing::Values("two_bricks_one_line.lvl", "two_bricks_spread.lvl"));
 
-TEST_F(LevelTest, WobbleIsDrawnBeforeTheBallAndFreshOnEveryLoad) {
+TEST_F(LevelTest, WobbleTakesTwoDrawsPerBrickAndIsFreshOnEveryLoad) {
     seedRandom(1);
     loadLevel(fixture("two_bricks_one_line.lvl").c_str());
     seedRandom(1);
