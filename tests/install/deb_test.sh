@@ -8,8 +8,6 @@ build=$2
 here=$(dirname "$0")
 # shellcheck source=game_session.sh
 . "$here/game_session.sh"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
 
 if ! "$cpack" --config "$build/CPackConfig.cmake" -B "$tmp/out" >"$tmp/cpack.log" 2>&1; then
     cat "$tmp/cpack.log" >&2

@@ -9,8 +9,6 @@ build=$2
 here=$(dirname "$0")
 # shellcheck source=game_session.sh
 . "$here/game_session.sh"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
 
 prefix="$tmp/game prefix"
 if ! "$cmake" --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1; then
@@ -77,6 +75,16 @@ if [ -n "$level" ]; then
         fail "the player's own $rel was replaced"
     fi
 fi
+
+# Leaving through the menu's "Exit" writes the totals into the player's
+# folder. Text after the two numbers is ignored on reading and gone once the
+# game has written the file again.
+printf '120 7 left by an older run' >"$user/Scores.ini"
+whileShown() {
+    holdButtonOn 0.7125 -0.35
+}
+playSession "$tmp/exit.log" "$prefix/bin/quorvex" || exit 1
+[ "$(cat "$user/Scores.ini")" = "120 7" ] || fail "after Exit the player's Scores.ini holds '$(cat "$user/Scores.ini")', not '120 7'"
 
 (cd "$prefix" && find . -type f -exec md5sum {} + | sort) >"$tmp/shipped.after"
 diff "$tmp/shipped.before" "$tmp/shipped.after" >&2 || fail "the installed tree changed while playing"
