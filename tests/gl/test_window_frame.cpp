@@ -5,6 +5,7 @@
 #include "app/game_state.h"
 #include "app/random.h"
 #include "assets/starfield.h"
+#include "assets/text.h"
 #include "game/frame.h"
 #include "gl_window.h"
 #include "platform/gl.h"
@@ -28,7 +29,13 @@ TEST(GameWindow, FirstFrameShowsGreyStarsOnBlackUnderABrownHudBar) {
     seedRandom(12345);
     buildStarfield();
     gameState.menuVisible = 0;
+    int fontsBefore = fontCount;
+    fontCount = 0;  // no HUD text over the bar
+    unsigned smallFont = fontBases[0];
+    fontBases[0] = 0;
     drawFrame();
+    fontBases[0] = smallFont;
+    fontCount = fontsBefore;
     saveBackBuffer("first_frame.ppm");
 
     int black = 0, grey = 0, coloured = 0;

@@ -63,6 +63,15 @@ int loudestCapturedSample(const std::string& path) {
     return loudest;
 }
 
+// OpenAL Soft reads its configuration once per process, so each test needs a
+// process of its own (ctest runs them that way); later ones in a shared run skip.
+bool claimAudioProcess() {
+    static bool claimed = false;
+    if (claimed) return false;
+    claimed = true;
+    return true;
+}
+
 void resetSoundSlots() {
     soundCount = 0;
     for (int i = 0; i < MAX_SOUNDS; ++i) soundBuffers[i] = soundSources[i] = 0;
@@ -70,8 +79,8 @@ void resetSoundSlots() {
 
 TEST(Sound, APlayedSlotIsHeardAndAMissingFileKeepsItsSlotSilent) {
     TempDir dir;
-    dir.write("alsoft.conf",
-              "[general]\ndrivers = wave\nsample-type = int16\n[wave]\nfile = " + dir.path + "/out.wav\n");
+    dir.write("alsoft.conf", "[general]\ndrivers = wave\nsample-type = int16\n[wave]\nfile = " +
+                                 dir.path + "/out.wav\n");
     setenv("ALSOFT_CONF", (dir.path + "/alsoft.conf").c_str(), 1);
     dir.write("tone.wav", wavFile(4410, 12000));
     resetSoundSlots();
@@ -91,6 +100,7 @@ TEST(Sound, APlayedSlotIsHeardAndAMissingFileKeepsItsSlotSilent) {
 }
 
 TEST(Sound, WithoutADeviceEveryCallIsHarmless) {
+    if (!claimAudioProcess()) GTEST_SKIP() << "needs a process of its own";
     TempDir dir;
     dir.write("alsoft.conf", "[general]\ndrivers = no-such-driver\n");
     setenv("ALSOFT_CONF", (dir.path + "/alsoft.conf").c_str(), 1);
@@ -104,6 +114,7 @@ TEST(Sound, WithoutADeviceEveryCallIsHarmless) {
 }
 
 TEST(Sound, SlotsBeyondTheTableAreRefused) {
+    if (!claimAudioProcess()) GTEST_SKIP() << "needs a process of its own";
     TempDir dir;
     dir.write("alsoft.conf", "[general]\ndrivers = no-such-driver\n");
     setenv("ALSOFT_CONF", (dir.path + "/alsoft.conf").c_str(), 1);
