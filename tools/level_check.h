@@ -1,0 +1,40 @@
+#pragma once
+// Finds the mistakes that make a level file unplayable or different from what
+// its designer meant. Reads files with the game's own level reader.
+
+#include <string>
+#include <vector>
+
+#include "playfield/level_format.h"
+
+// A brick's collision box around its centre, and the playfield it must fit.
+constexpr float BRICK_BOX_HALF_WIDTH = 0.085f;
+constexpr float BRICK_BOX_HALF_HEIGHT = 0.035f;
+constexpr float PLAYFIELD_LEFT = -1.0f;
+constexpr float PLAYFIELD_RIGHT = 1.0f;
+constexpr float PLAYFIELD_TOP = 0.85f;
+// The paddle's top edge: a brick reaching below it would sit on the resting ball.
+constexpr float PLAYFIELD_BOTTOM = -0.8f;
+constexpr float BALL_RADIUS = 0.03f;
+
+struct LevelProblem {
+    int record;  // 1 for the first brick, 0 for the count or the file as a whole
+    std::string message;
+};
+
+struct LevelCheck {
+    bool opened;
+    int declaredCount;
+    std::vector<LevelRecord> bricks;  // every record that could be read
+    std::vector<int> flawed;          // 1 for each brick that has a problem, by index
+    std::vector<LevelProblem> problems;
+};
+
+LevelCheck checkLevelFile(const char* path);
+int countBreakable(const LevelCheck& check);
+// "path: record 3: message", or "path: message" for the file as a whole.
+std::string formatLevelProblem(const char* path, const LevelProblem& problem);
+
+// A picture of the level on an 800 x 600 screen: the walls, the HUD bar, the
+// bricks in their type colours (flawed ones outlined in red), paddle and ball.
+bool writeLevelPreview(const char* pngPath, const LevelCheck& check);

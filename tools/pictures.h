@@ -1,0 +1,35 @@
+#pragma once
+// The game's default pictures, painted from code.
+
+#include "raster.h"
+
+enum PictureKind {
+    PicturePaddle,
+    PictureBall,
+    PictureBrickPlain,
+    PictureBrickTough,
+    PictureBrickSteel,
+    PictureBonusSlow,
+    PictureBonusFast,
+    PictureExplosion,
+    PictureMenu,
+    PictureIcon,
+};
+
+struct PictureLayout {
+    PictureKind kind;
+    const char* name;  // relative to the game folder; the icon's is only a suggestion
+    int frameWidth;
+    int frameHeight;
+    int frames;
+    // The frame's size on an 800 x 600 screen, in pixels: the design units.
+    float unitsWidth;
+    float unitsHeight;
+    int subsamples;  // per side of a texel
+};
+
+// Texture slots 1 to 9 in order, then the icon.
+constexpr int PICTURE_COUNT = 10;
+extern const PictureLayout pictureLayouts[PICTURE_COUNT];
+
+Image paintPicture(const PictureLayout& layout);

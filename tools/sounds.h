@@ -1,0 +1,16 @@
+#pragma once
+// The game's default sound effects, synthesised.
+
+#include <cstdint>
+#include <vector>
+
+constexpr int SOUND_COUNT = 8;
+constexpr int SOUND_RATE = 44100;
+// Sound slots 0 to 7 in order, relative to the game folder.
+extern const char* const soundNames[SOUND_COUNT];
+
+// 16-bit mono samples at SOUND_RATE, faded in and out, peaking below full scale.
+std::vector<int16_t> synthesiseSound(int slot);
+
+// A canonical PCM WAV file: RIFF header, 16-byte fmt chunk, data chunk.
+bool writeWav(const char* path, const std::vector<int16_t>& samples, int rate);
