@@ -78,6 +78,7 @@ void resetSoundSlots() {
 }
 
 TEST(Sound, APlayedSlotIsHeardAndAMissingFileKeepsItsSlotSilent) {
+    if (!claimAudioProcess()) GTEST_SKIP() << "needs a process of its own";
     TempDir dir;
     dir.write("alsoft.conf", "[general]\ndrivers = wave\nsample-type = int16\n[wave]\nfile = " +
                                  dir.path + "/out.wav\n");
