@@ -5,11 +5,9 @@
 #include "app/game_state.h"
 #include "app/random.h"
 #include "assets/sound.h"
-#include "assets/textures.h"
 #include "playfield/bonuses.h"
 #include "playfield/bricks.h"
 #include "playfield/game_hooks.h"
-#include "playfield/level.h"
 #include "playfield/paddle.h"
 #include "playfield/particles.h"
 #include "playfield/segments.h"
@@ -199,12 +197,8 @@ void updateBall(int index) {
     if (ball.y < -1.0f) {
         loseBall(ball);
         if (gameState.lives < 0) {
-            resetGame();
-            gameState.levelIndex = 0;
-            gameState.levelComplete = 0;
-            gameState.menuVisible = 1;
             // This refills the ball table: the record is not ours any more.
-            loadLevel(levelFiles[0]);
+            startNewGame(true);
             return;
         }
     }

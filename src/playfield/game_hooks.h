@@ -4,3 +4,5 @@
 // reaches into the game layer.
 
 void resetGame();
+// resetGame, then the first level of the list, with the menu shown or not.
+void startNewGame(bool showMenu);
