@@ -21,10 +21,6 @@ install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/quorvex DESTINATION ${CMAKE_INSTA
 # The hand-written files come from data/ itself rather than from the build's
 # game folder, where a developer's runs have left their own Scores.ini.
 set(QUORVEX_SHIPPED_DATA ${QUORVEX_DATA_FILES})
-if(NOT "Scores.ini" IN_LIST QUORVEX_SHIPPED_DATA)
-  file(WRITE ${CMAKE_BINARY_DIR}/packaging/Scores.ini "0 0")
-  install(FILES ${CMAKE_BINARY_DIR}/packaging/Scores.ini DESTINATION ${QUORVEX_SHARE_DIR})
-endif()
 foreach(f ${QUORVEX_SHIPPED_DATA})
   get_filename_component(subdir ${f} DIRECTORY)
   install(FILES ${CMAKE_SOURCE_DIR}/data/${f} DESTINATION ${QUORVEX_SHARE_DIR}/${subdir})
