@@ -6,7 +6,7 @@
 set -euo pipefail
 
 runtime=(cmake ninja-build g++ pkg-config
-         libsdl2-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri
+         libsdl2-dev libx11-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri
          libopenal-dev libalut-dev
          libfreetype-dev libfontconfig-dev fonts-liberation
          libpng-dev)
