@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -429,7 +430,8 @@ TEST(GameFolder, ManifestListsTheGeneratedFilesInSlotOrder) {
 }
 
 TEST(GameFolder, GeneratorWritesTheSameFilesEveryRun) {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "quorvex_gen_assets_again";
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("quorvex_gen_assets_" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::string command =
         std::string(GEN_ASSETS_PATH) + " " + dir.string() + " " + (dir / "icon.png").string();

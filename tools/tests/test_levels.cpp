@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -162,7 +163,8 @@ TEST(Levelcheck, ReadsRecordsLaidOutAnyWayAsTheGameDoes) {
 }
 
 TEST(Levelcheck, RefusesMoreBricksThanThePlayfieldHolds) {
-    std::filesystem::path path = std::filesystem::temp_directory_path() / "levelcheck_256.lvl";
+    std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                 ("levelcheck_256_" + std::to_string(getpid()) + ".lvl");
     {
         std::ofstream out(path);
         out << 256 << "\n";
@@ -210,7 +212,8 @@ const png_byte* pixelAt(const Png& png, float x, float y) {
 }
 
 TEST(Levelcheck, PreviewShowsBricksWhereTheyLieInTheirTypeColours) {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "levelcheck_previews";
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("levelcheck_previews_" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     RunResult run = runLevelcheck("--preview-dir " + dir.string() + " " + fixtures +
