@@ -219,6 +219,10 @@ TEST(Levelcheck, PreviewShowsBricksWhereTheyLieInTheirTypeColours) {
     RunResult run = runLevelcheck("--preview-dir " + dir.string() + " " + fixtures +
                                   "/one_line.lvl " + fixtures + "/overlap.lvl");
     EXPECT_EQ(run.exitCode, 1) << run.output;  // the overlap, not the previews
+    run = runLevelcheck("--preview " + (dir / "single.png").string() + " " + fixtures +
+                        "/one_line.lvl");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir / "single.png"));
 
     Png png;
     ASSERT_TRUE(readPng((dir / "one_line.png").string(), &png));
