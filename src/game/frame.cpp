@@ -14,13 +14,7 @@
 #include "playfield/particles.h"
 #include "playfield/sprites.h"
 
-namespace {
-void drawBackground() {
-    glColor4f(1, 1, 1, 1);
-    glEnable(GL_BLEND);
-    // Every frame leaves texturing on, but the very first one finds it off.
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, starfieldTexture);
+void drawFullScreenQuad() {
     glBegin(GL_QUADS);
     glTexCoord2f(0, 0);
     glVertex2f(-1, -1);
@@ -31,6 +25,16 @@ void drawBackground() {
     glTexCoord2f(1, 0);
     glVertex2f(1, -1);
     glEnd();
+}
+
+namespace {
+void drawBackground() {
+    glColor4f(1, 1, 1, 1);
+    glEnable(GL_BLEND);
+    // Every frame leaves texturing on, but the very first one finds it off.
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, starfieldTexture);
+    drawFullScreenQuad();
 }
 
 void drawHudBar() {

@@ -6,6 +6,7 @@
 #include "assets/text.h"
 #include "assets/textures.h"
 #include "game/flow.h"
+#include "game/frame.h"
 #include "game/totals.h"
 #include "platform/cursor.h"
 #include "platform/gl.h"
@@ -140,16 +141,7 @@ void drawMenu() {
     glDisable(GL_BLEND);
     bindTextureSlot(9);
     glColor4f(1, 1, 1, 1);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex2f(-1, -1);
-    glTexCoord2f(0, 1);
-    glVertex2f(-1, 1);
-    glTexCoord2f(1, 1);
-    glVertex2f(1, 1);
-    glTexCoord2f(1, 0);
-    glVertex2f(1, -1);
-    glEnd();
+    drawFullScreenQuad();
     glEnable(GL_BLEND);
     glDisable(GL_TEXTURE_2D);
     glLineWidth(3);

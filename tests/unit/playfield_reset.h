@@ -3,6 +3,7 @@
 
 #include "app/game_state.h"
 #include "app/random.h"
+#include "game/flow.h"
 #include "playfield/ball.h"
 #include "playfield/bonuses.h"
 #include "playfield/bricks.h"
@@ -13,13 +14,7 @@
 #include "recorder.h"
 
 inline void resetPlayfield() {
-    balls.clear();
-    paddles.clear();
-    bonuses.clear();
-    bricks.clear();
-    sprites.clear();
-    segments.clear();
-    particles.clear();
+    clearPlayfield();
     gameState = GameState{};
     gameState.screenWidth = 800;
     gameState.screenHeight = 600;
