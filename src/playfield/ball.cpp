@@ -1,5 +1,6 @@
 #include "playfield/ball.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/game_state.h"
@@ -30,6 +31,30 @@ struct Hit {
 // however long the frame was.
 Hit hitLists[8][MAX_SEGMENTS];
 int hitCounts[8];
+
+// Segments whose box meets the box around all eight paths, in table order.
+int candidates[MAX_SEGMENTS];
+
+float hitDistance(float rx, float ry, const HitPoint& p) {
+    float ex = p.x - rx;
+    float ey = p.y - ry;
+    return std::sqrt(ex * ex + ey * ey);
+}
+
+// The bounds of the range test in intersectSegments, computed the same way.
+struct Box {
+    float loX, hiX, loY, hiY;
+};
+
+Box boxOf(float x1, float y1, float x2, float y2) {
+    return Box{std::min(x1, x2), std::max(x1, x2), std::min(y1, y2), std::max(y1, y2)};
+}
+
+// A hit (X, Y) satisfies lo <= X <= hi for both boxes, so it needs each lo to be
+// at most the other's hi. NaN bounds fail here as they fail the range test.
+bool boxesMeet(const Box& a, const Box& b) {
+    return (a.loX <= b.hiX) & (b.loX <= a.hiX) & (a.loY <= b.hiY) & (b.loY <= a.hiY);
+}
 
 void clampSpeed(Ball& ball) {
     if (ball.speed > MAX_SPEED) ball.speed = MAX_SPEED;
@@ -120,7 +145,7 @@ void syncBallSprites() {
     }
 }
 
-bool sweepBall(const Ball& ball, float dx, float dy, BallHit* answer) {
+bool sweepBallReference(const Ball& ball, float dx, float dy, BallHit* answer) {
     for (int k = 0; k < 8; ++k) {
         hitCounts[k] = 0;
         float rx = ball.rim[k].x;
@@ -129,9 +154,7 @@ bool sweepBall(const Ball& ball, float dx, float dy, BallHit* answer) {
             const Segment& s = segments[j];
             HitPoint p;
             if (!intersectSegments(rx, ry, rx + dx, ry + dy, s.x1, s.y1, s.x2, s.y2, &p)) continue;
-            float ex = p.x - rx;
-            float ey = p.y - ry;
-            hitLists[k][hitCounts[k]++] = Hit{j, p.x, p.y, std::sqrt(ex * ex + ey * ey)};
+            hitLists[k][hitCounts[k]++] = Hit{j, p.x, p.y, hitDistance(rx, ry, p)};
         }
     }
     // Chosen by number, not by distance: the last rim point with a hit decides.
@@ -143,6 +166,58 @@ bool sweepBall(const Ball& ball, float dx, float dy, BallHit* answer) {
         }
         *answer = BallHit{k, nearest->segment, nearest->x, nearest->y};
         return true;
+    }
+    return false;
+}
+
+bool sweepBall(const Ball& ball, float dx, float dy, BallHit* answer) {
+    float endX[8], endY[8];
+    Box paths[8];
+    // Starts empty; a NaN bound never widens it, and such a path hits nothing.
+    Box all{INFINITY, -INFINITY, INFINITY, -INFINITY};
+    for (int k = 0; k < 8; ++k) {
+        endX[k] = ball.rim[k].x + dx;
+        endY[k] = ball.rim[k].y + dy;
+        paths[k] = boxOf(ball.rim[k].x, ball.rim[k].y, endX[k], endY[k]);
+        if (paths[k].loX < all.loX) all.loX = paths[k].loX;
+        if (paths[k].hiX > all.hiX) all.hiX = paths[k].hiX;
+        if (paths[k].loY < all.loY) all.loY = paths[k].loY;
+        if (paths[k].hiY > all.hiY) all.hiY = paths[k].hiY;
+    }
+
+    int candidateCount = 0;
+    for (int j = 0; j < segments.count; ++j) {
+        const Segment& s = segments[j];
+        candidates[candidateCount] = j;
+        candidateCount += boxesMeet(all, boxOf(s.x1, s.y1, s.x2, s.y2));
+    }
+
+    // Only the highest-numbered rim point with a hit matters, so the lower
+    // ones are swept only while the higher ones found nothing.
+    for (int k = 7; k >= 0; --k) {
+        float rx = ball.rim[k].x;
+        float ry = ball.rim[k].y;
+        bool found = false;
+        BallHit nearest{};
+        float nearestDistance = 0.0f;
+        for (int c = 0; c < candidateCount; ++c) {
+            int j = candidates[c];
+            const Segment& s = segments[j];
+            if (!boxesMeet(paths[k], boxOf(s.x1, s.y1, s.x2, s.y2))) continue;
+            HitPoint p;
+            if (!intersectSegments(rx, ry, endX[k], endY[k], s.x1, s.y1, s.x2, s.y2, &p)) continue;
+            float d = hitDistance(rx, ry, p);
+            // Strictly nearer only: among equal distances the lowest index stays.
+            if (!found || d < nearestDistance) {
+                found = true;
+                nearest = BallHit{k, j, p.x, p.y};
+                nearestDistance = d;
+            }
+        }
+        if (found) {
+            *answer = nearest;
+            return true;
+        }
     }
     return false;
 }

@@ -31,3 +31,6 @@ struct BallHit {
     float x, y;
 };
 bool sweepBall(const Ball& ball, float dx, float dy, BallHit* answer);
+// The same answer the plain way: every path against every segment, every hit
+// listed. Kept to check sweepBall against.
+bool sweepBallReference(const Ball& ball, float dx, float dy, BallHit* answer);
