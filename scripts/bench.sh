@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Builds Quorvex as the game is built and runs every benchmark under a private
+# X server with software GL at 1280 x 1024, then prints the figures for
+# BENCHMARKS.md (also written to <build>/bench/summary.md).
+#   scripts/bench.sh
+#   QUORVEX_BUILD_DIR=dir      build somewhere other than build/
+#   BENCH_REPETITIONS=n        repetitions of each benchmark, medians reported (default 5)
+# Run it on an otherwise idle machine: the render and start-up figures share the cores.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh --test
+
+build=${QUORVEX_BUILD_DIR:-build}
+repetitions=${BENCH_REPETITIONS:-5}
+cmake -S . -B "$build" -G Ninja -DQUORVEX_WERROR=ON -DQUORVEX_TESTS=ON >/dev/null
+cmake --build "$build"
+bench="$build/tests/bench"
+out="$build/bench"
+mkdir -p "$out"
+rm -f "$out"/*.json "$out"/steps-*.tsv
+
+xvfb_log=$(mktemp)
+display_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp +extension GLX 3>"$display_file" >"$xvfb_log" 2>&1 &
+xvfb_pid=$!
+cleanup() { kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; rm -f "$xvfb_log" "$display_file"; }
+trap cleanup EXIT
+for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
+if [ ! -s "$display_file" ]; then
+  echo "Xvfb did not start:" >&2; cat "$xvfb_log" >&2; exit 1
+fi
+export DISPLAY=":$(cat "$display_file")"
+export LIBGL_ALWAYS_SOFTWARE=1
+
+run() {
+  local name=$1; shift
+  echo "== $name"
+  "$bench/$name" --benchmark_repetitions="$repetitions" --benchmark_display_aggregates_only=true \
+    --benchmark_out="$out/$name.json" --benchmark_out_format=json "$@"
+}
+run quorvex_bench_logic --benchmark_min_time=0.5
+run quorvex_bench_render --benchmark_min_time=3
+run quorvex_bench_startup --benchmark_min_time=3
+echo "== quorvex_startup_steps"
+for i in $(seq "$repetitions"); do
+  "$bench/quorvex_startup_steps" "$build/game" >"$out/steps-$i.tsv" 2>/dev/null
+done
+
+{
+  echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'), $(uname -sr)"
+  echo "Load average before the run: $(cut -d' ' -f1-3 /proc/loadavg)"
+  echo
+  python3 tests/bench/summarize.py "$out"
+} | tee "$out/summary.md"

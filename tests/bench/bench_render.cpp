@@ -1,0 +1,138 @@
+// A whole frame of the fullest scene at 1280 x 1024 beside a frame that only
+// clears, draws the sky and swaps, in the same window. Needs DISPLAY.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/app.h"
+#include "app/game_state.h"
+#include "assets/starfield.h"
+#include "bench_scene.h"
+#include "game/flow.h"
+#include "game/frame.h"
+#include "platform/events.h"
+#include "platform/gl.h"
+#include "platform/window.h"
+#include "playfield/level.h"
+#include "playfield/sprites.h"
+
+namespace {
+constexpr int WIDTH = 1280;
+constexpr int HEIGHT = 1024;
+
+// The game's own start-up in its default folder, in a window of the benchmark's size.
+bool openGameWindow(benchmark::State& state) {
+    static bool tried = false;
+    static const char* failure = nullptr;
+    if (!tried) {
+        tried = true;
+        if (!std::getenv("DISPLAY")) {
+            failure = "needs DISPLAY (scripts/bench.sh starts an X server)";
+        } else if (chdir(QUORVEX_GAME_DIR) != 0) {
+            failure = "cannot enter the game folder " QUORVEX_GAME_DIR;
+        } else if (!initVideo() || !createGameWindow("Quorvex", WIDTH, HEIGHT)) {
+            failure = "cannot open the window";
+        } else {
+            gameState.screenWidth = WIDTH;
+            gameState.screenHeight = HEIGHT;
+            startUp();
+            showGameWindow();
+        }
+    }
+    if (failure) state.SkipWithError(failure);
+    return !failure;
+}
+
+// The main loop takes every waiting event before each frame.
+void takeEvents() {
+    Message message;
+    while (pollMessage(&message)) {
+    }
+}
+
+void countFrames(benchmark::State& state) {
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_RenderFrame(benchmark::State& state) {
+    if (!openGameWindow(state)) return;
+    if (!loadWorstCaseScene()) {
+        state.SkipWithError("the worst-case scene did not load");
+        return;
+    }
+    for (auto _ : state) {
+        takeEvents();
+        restoreWorstCaseScene();
+        renderFrame();
+    }
+    countFrames(state);
+}
+BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Clear, the sky, swap; optionally the sprites of whatever scene is loaded.
+void drawBareFrame(bool withSprites) {
+    glClear(GL_COLOR_BUFFER_BIT);
+    glColor4f(1, 1, 1, 1);
+    glEnable(GL_BLEND);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, starfieldTexture);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2f(-1, -1);
+    glTexCoord2f(0, 1);
+    glVertex2f(-1, 1);
+    glTexCoord2f(1, 1);
+    glVertex2f(1, 1);
+    glTexCoord2f(1, 0);
+    glVertex2f(1, -1);
+    glEnd();
+    if (withSprites) drawSprites();
+    swapGameWindow();
+}
+
+void BM_BareFrame(benchmark::State& state) {
+    if (!openGameWindow(state)) return;
+    for (auto _ : state) {
+        takeEvents();
+        drawBareFrame(false);
+    }
+    countFrames(state);
+}
+BENCHMARK(BM_BareFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Not targets, but they show where the difference comes from: the worst
+// case's sprites (bricks, ball, paddle) alone over the bare frame, and the
+// first level of the default folder with the ball resting and no sparks.
+void BM_BareFrameWithSprites(benchmark::State& state) {
+    if (!openGameWindow(state)) return;
+    if (!loadWorstCaseScene()) {
+        state.SkipWithError("the worst-case scene did not load");
+        return;
+    }
+    for (auto _ : state) {
+        takeEvents();
+        drawBareFrame(true);
+    }
+    countFrames(state);
+}
+BENCHMARK(BM_BareFrameWithSprites)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RenderFrameFirstLevel(benchmark::State& state) {
+    if (!openGameWindow(state)) return;
+    clearPlayfield();
+    loadLevel("Levels/Level_01.lvl");
+    gameState.menuVisible = 0;
+    gameState.ballLaunched = 0;
+    gameState.dt = 0;
+    for (auto _ : state) {
+        takeEvents();
+        renderFrame();
+    }
+    countFrames(state);
+}
+BENCHMARK(BM_RenderFrameFirstLevel)->Unit(benchmark::kMillisecond)->UseRealTime();
+}  // namespace
