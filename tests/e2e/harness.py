@@ -1,0 +1,789 @@
+"""Plays the built game from outside: a private X server, a temporary copy of
+the game folder, input through xdotool and XTest, screenshots, the sound the
+game played (OpenAL Soft's wave-file output), files and the exit code.
+
+Every wait has a limit; whatever happens, the game and the X server started
+here are ended when the scenario leaves its `with` block.
+"""
+
+import array
+import math
+import os
+import select
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import wave
+import zlib
+
+import xlib
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def log(message):
+    print(message, flush=True)
+
+
+# --- pictures -----------------------------------------------------------------
+
+
+class Image:
+    """RGB pixels, top row first, (0, 0) the top-left corner of the screen."""
+
+    def __init__(self, width, height, data):
+        self.width = width
+        self.height = height
+        self.data = data
+
+    @staticmethod
+    def from_ppm(raw):
+        fields = []
+        pos = 0
+        while len(fields) < 4:
+            while raw[pos : pos + 1].isspace():
+                pos += 1
+            if raw[pos : pos + 1] == b"#":
+                pos = raw.index(b"\n", pos)
+                continue
+            end = pos
+            while not raw[end : end + 1].isspace():
+                end += 1
+            fields.append(raw[pos:end])
+            pos = end
+        check(fields[0] == b"P6" and fields[3] == b"255", "screenshot is not an 8-bit PPM")
+        width, height = int(fields[1]), int(fields[2])
+        pos += 1
+        return Image(width, height, raw[pos : pos + width * height * 3])
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return self.data[i], self.data[i + 1], self.data[i + 2]
+
+    def ndc(self, x, y):
+        """The pixel that shows the point (x, y) of normalised device coordinates."""
+        px = int((x + 1) / 2 * self.width)
+        py = int((1 - y) / 2 * self.height)
+        return min(max(px, 0), self.width - 1), min(max(py, 0), self.height - 1)
+
+    def ndc_rect(self, left, bottom, right, top, inset=0):
+        """Pixel box (x0, y0, x1, y1), ends excluded, of an NDC rectangle, shrunk by `inset` pixels."""
+        x0, y0 = self.ndc(left, top)
+        x1, y1 = self.ndc(right, bottom)
+        return x0 + inset, y0 + inset, x1 - inset, y1 - inset
+
+    def pixels(self, box):
+        x0, y0, x1, y1 = box
+        for y in range(max(y0, 0), min(y1, self.height)):
+            row = (y * self.width) * 3
+            for x in range(max(x0, 0), min(x1, self.width)):
+                i = row + x * 3
+                yield x, y, self.data[i], self.data[i + 1], self.data[i + 2]
+
+    def mean(self, box):
+        total = [0, 0, 0]
+        count = 0
+        for _, _, r, g, b in self.pixels(box):
+            total[0] += r
+            total[1] += g
+            total[2] += b
+            count += 1
+        check(count > 0, "empty box %r" % (box,))
+        return tuple(c / count for c in total)
+
+    def crop(self, box):
+        x0, y0, x1, y1 = box
+        rows = [self.data[(y * self.width + x0) * 3 : (y * self.width + x1) * 3] for y in range(y0, y1)]
+        return Image(x1 - x0, y1 - y0, b"".join(rows))
+
+    def save_png(self, path):
+        raw = b"".join(
+            b"\x00" + self.data[y * self.width * 3 : (y + 1) * self.width * 3] for y in range(self.height)
+        )
+
+        def chunk(kind, body):
+            return (
+                struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+            )
+
+        header = struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)
+        with open(path, "wb") as f:
+            f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 6)))
+            f.write(chunk(b"IEND", b""))
+
+
+def changed_pixels(a, b, box=None, threshold=24, skip=()):
+    """Pixels of `box` whose colour differs by more than `threshold` in some channel."""
+    x0, y0, x1, y1 = box or (0, 0, a.width, a.height)
+    found = []
+    for y in range(y0, y1):
+        start = (y * a.width + x0) * 3
+        end = (y * a.width + x1) * 3
+        if a.data[start:end] == b.data[start:end]:
+            continue
+        for x in range(x0, x1):
+            i = (y * a.width + x) * 3
+            if (
+                abs(a.data[i] - b.data[i]) > threshold
+                or abs(a.data[i + 1] - b.data[i + 1]) > threshold
+                or abs(a.data[i + 2] - b.data[i + 2]) > threshold
+            ):
+                if not any(sx0 <= x < sx1 and sy0 <= y < sy1 for sx0, sy0, sx1, sy1 in skip):
+                    found.append((x, y))
+    return found
+
+
+def bounds(points):
+    xs = [p[0] for p in points]
+    ys = [p[1] for p in points]
+    return min(xs), min(ys), max(xs) + 1, max(ys) + 1
+
+
+def clusters(points, gap=12):
+    """Groups of points closer than `gap` pixels (chained), each as a bounding box."""
+    cell = {}
+    for x, y in points:
+        cell.setdefault((x // gap, y // gap), []).append((x, y))
+    seen = set()
+    groups = []
+    for start in cell:
+        if start in seen:
+            continue
+        stack = [start]
+        seen.add(start)
+        members = []
+        while stack:
+            cx, cy = stack.pop()
+            members.extend(cell[(cx, cy)])
+            for dx in (-1, 0, 1):
+                for dy in (-1, 0, 1):
+                    n = (cx + dx, cy + dy)
+                    if n in cell and n not in seen:
+                        seen.add(n)
+                        stack.append(n)
+        groups.append((bounds(members), len(members)))
+    return groups
+
+
+def read_bmp(path):
+    """A 24-bit BMP as the game's generator writes them, as an Image (top row first)."""
+    with open(path, "rb") as f:
+        raw = f.read()
+    check(raw[:2] == b"BM", "%s is not a BMP file" % path)
+    offset = struct.unpack_from("<I", raw, 10)[0]
+    width, height = struct.unpack_from("<ii", raw, 18)
+    bits = struct.unpack_from("<H", raw, 28)[0]
+    check(bits == 24, "%s has %d bits per pixel, expected 24" % (path, bits))
+    stride = (width * 3 + 3) & ~3
+    rows = []
+    for r in range(abs(height)):
+        src = r if height < 0 else abs(height) - 1 - r
+        line = raw[offset + src * stride : offset + src * stride + width * 3]
+        rows.append(swap_bgr(line))
+    return Image(width, abs(height), b"".join(rows))
+
+
+def swap_bgr(line):
+    out = bytearray(line)
+    out[0::3] = line[2::3]
+    out[2::3] = line[0::3]
+    return bytes(out)
+
+
+# --- sound --------------------------------------------------------------------
+
+
+def write_tone(path, frequency, seconds=0.3, rate=22050):
+    """A sine tone with short fades, as 16-bit mono PCM."""
+    count = int(seconds * rate)
+    fade = int(0.01 * rate)
+    samples = array.array("h")
+    for i in range(count):
+        envelope = min(1.0, i / fade, (count - 1 - i) / fade)
+        samples.append(int(20000 * envelope * math.sin(2 * math.pi * frequency * i / rate)))
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(rate)
+        w.writeframes(samples.tobytes())
+
+
+class Capture:
+    """What OpenAL Soft's wave writer has put into its file so far."""
+
+    def __init__(self, path):
+        self.path = path
+
+    def _read(self):
+        if not os.path.exists(self.path):
+            return None
+        with open(self.path, "rb") as f:
+            raw = f.read()
+        if len(raw) < 12 or raw[:4] != b"RIFF" or raw[8:12] != b"WAVE":
+            return None
+        pos = 12
+        fmt = None
+        while pos + 8 <= len(raw):
+            kind = raw[pos : pos + 4]
+            size = struct.unpack_from("<I", raw, pos + 4)[0]
+            if kind == b"fmt ":
+                tag, channels, rate = struct.unpack_from("<HHI", raw, pos + 8)
+                bits = struct.unpack_from("<H", raw, pos + 22)[0]
+                if tag == 0xFFFE:  # WAVE_FORMAT_EXTENSIBLE: the sub-format's first two bytes
+                    tag = struct.unpack_from("<H", raw, pos + 32)[0]
+                fmt = (tag, channels, rate, bits)
+            elif kind == b"data":
+                # The writer fills in the sizes only when the device is closed,
+                # and the game never closes it: the data runs to the end of the file.
+                check(fmt is not None, "wave capture without a format chunk")
+                return fmt, raw[pos + 8 :]
+            pos += 8 + size + (size & 1)
+        return None
+
+    def frames(self):
+        """Captured sample frames so far, as a count (a mark to look after later)."""
+        got = self._read()
+        if got is None:
+            return 0
+        (tag, channels, rate, bits), data = got
+        return len(data) // (channels * bits // 8)
+
+    def rate(self):
+        got = self._read()
+        return got[0][2] if got else 44100
+
+    def mono(self, start=0):
+        """Samples from frame `start` on, scaled to -1..1. The game's sources
+        sit at the listener, so every channel carries the same signal: the
+        first one is taken."""
+        got = self._read()
+        if got is None:
+            return [], 44100
+        (tag, channels, rate, bits), data = got
+        width = channels * bits // 8
+        data = data[start * width : len(data) - len(data) % width]
+        if tag == 3 and bits == 32:
+            values = array.array("f", data)
+            scale = 1.0
+        elif tag == 1 and bits == 16:
+            values = array.array("h", data)
+            scale = 1 / 32768
+        else:
+            raise Failure("unexpected capture format %r" % ((tag, channels, rate, bits),))
+        return [v * scale for v in values[0::channels]], rate
+
+
+def loud_stretches(samples, rate, level=0.01, window=0.01):
+    """(start, end) seconds of the windows whose RMS exceeds `level`."""
+    size = max(1, int(rate * window))
+    out = []
+    for i in range(0, len(samples) - size + 1, size):
+        chunk = samples[i : i + size]
+        rms = math.sqrt(sum(v * v for v in chunk) / size)
+        if rms > level:
+            start, end = i / rate, (i + size) / rate
+            if out and abs(out[-1][1] - start) < 1e-9:
+                out[-1] = (out[-1][0], end)
+            else:
+                out.append((start, end))
+    return out
+
+
+def tone_strength(samples, rate, frequency, start, size):
+    """Share of the energy of samples[start:start+size] that lies at `frequency` (Goertzel)."""
+    chunk = samples[start : start + size]
+    if len(chunk) < size:
+        return 0.0
+    energy = sum(v * v for v in chunk)
+    if energy < 1e-6:
+        return 0.0
+    coefficient = 2 * math.cos(2 * math.pi * frequency / rate)
+    s1 = s2 = 0.0
+    for v in chunk:
+        s1, s2 = v + coefficient * s1 - s2, s1
+    power = s1 * s1 + s2 * s2 - coefficient * s1 * s2
+    return power / (energy * size / 2)
+
+
+TONE_WINDOW = 2048
+
+
+def tones_heard(samples, rate, frequencies, size=TONE_WINDOW, share=0.1, level=0.005):
+    """For each frequency, the times (s) of the windows in which it carries at least `share` of the energy."""
+    heard = {f: [] for f in frequencies}
+    for i in range(0, len(samples) - size + 1, size // 2):
+        chunk = samples[i : i + size]
+        if math.sqrt(sum(v * v for v in chunk) / size) < level:
+            continue
+        for f in frequencies:
+            if tone_strength(samples, rate, f, i, size) >= share:
+                heard[f].append(i / rate)
+    return heard
+
+
+# --- the game folder ----------------------------------------------------------
+
+
+class Manifest:
+    """Setting.ini as three lists of names."""
+
+    def __init__(self, path):
+        tokens = open(path).read().split()
+        pos = 0
+        sections = []
+        for _ in range(3):
+            count = int(tokens[pos])
+            pos += 1
+            sections.append(tokens[pos : pos + max(count, 0)])
+            pos += max(count, 0)
+        self.textures, self.sounds, self.levels = sections
+
+    def text(self):
+        lines = []
+        for names in (self.textures, self.sounds, self.levels):
+            lines.append(str(len(names)))
+            lines.extend(names)
+        return "\n".join(lines) + "\n"
+
+
+def level_text(bricks):
+    return "%d\n" % len(bricks) + "".join("%g %g %d %d\n" % b for b in bricks)
+
+
+def read_level(path):
+    tokens = open(path).read().split()
+    count = int(tokens[0])
+    return [
+        (float(tokens[1 + 4 * i]), float(tokens[2 + 4 * i]), int(tokens[3 + 4 * i]), int(tokens[4 + 4 * i]))
+        for i in range(count)
+    ]
+
+
+# Sound slots and the tones that stand in for them when a scenario must tell
+# which slot played: far apart, none a multiple of another.
+SLOT_TONES = [440, 620, 810, 1010, 1230, 1470, 1730, 2010]
+BRICK_DESTROYED, BOUNCE, BRICK_HIT, BONUS_CAUGHT, BALL_LOST_A, BALL_LOST_B, LEVEL_DONE_A, LEVEL_DONE_B = range(8)
+
+
+# --- the session --------------------------------------------------------------
+
+
+def parse_args(argv):
+    import argparse
+
+    parser = argparse.ArgumentParser()
+    parser.add_argument("scenario")
+    parser.add_argument("--game-dir", required=True, help="the assembled game folder")
+    parser.add_argument("--binary", required=True, help="the game executable to play")
+    parser.add_argument("--shots", required=True, help="where each scenario keeps its screenshots")
+    parser.add_argument("--keep", action="store_true", help="keep the temporary game folder")
+    return parser.parse_args(argv)
+
+
+class Session:
+    """One scenario: its X server, its game folder, and the game runs in it."""
+
+    def __init__(self, args, name, width=800, height=600):
+        self.args = args
+        self.name = name
+        self.width = width
+        self.height = height
+        self.tmp = tempfile.mkdtemp(prefix="quorvex-e2e-%s-" % name)
+        self.folder = os.path.join(self.tmp, "game")
+        self.shots = os.path.join(args.shots, name)
+        shutil.rmtree(self.shots, ignore_errors=True)
+        os.makedirs(self.shots)
+        self.shot_count = 0
+        self.xvfb = None
+        self.display = None
+        self.x = None
+        self.game = None
+        check(os.path.isdir(args.game_dir), "no game folder at %s" % args.game_dir)
+        shutil.copytree(args.game_dir, self.folder, symlinks=False)
+        shutil.copy2(args.binary, os.path.join(self.folder, "quorvex"))
+
+    def __enter__(self):
+        self.start_x()
+        return self
+
+    def __exit__(self, kind, value, trace):
+        if kind is not None and self.xvfb and self.xvfb.poll() is None:
+            try:
+                self.shot("at-failure")
+            except (Failure, subprocess.SubprocessError, OSError):
+                pass
+        if self.game:
+            self.game.kill()
+        if self.x:
+            self.x.close()
+        if self.xvfb:
+            self.xvfb.terminate()
+            try:
+                self.xvfb.wait(5)
+            except subprocess.TimeoutExpired:
+                self.xvfb.kill()
+                self.xvfb.wait()
+        if self.args.keep or kind is not None:
+            log("game folder kept at %s" % self.folder)
+        else:
+            shutil.rmtree(self.tmp, ignore_errors=True)
+        return False
+
+    # the folder
+
+    def path(self, rel):
+        return os.path.join(self.folder, rel)
+
+    def write(self, rel, text):
+        os.makedirs(os.path.dirname(self.path(rel)) or ".", exist_ok=True)
+        with open(self.path(rel), "w") as f:
+            f.write(text)
+
+    def read(self, rel):
+        with open(self.path(rel), "rb") as f:
+            return f.read()
+
+    def remove(self, rel):
+        os.remove(self.path(rel))
+
+    def manifest(self):
+        return Manifest(self.path("Setting.ini"))
+
+    def use_tones(self):
+        """Replaces the eight sounds by tones, so the capture tells which slot played."""
+        manifest = self.manifest()
+        check(len(manifest.sounds) >= 8, "Setting.ini lists %d sounds, expected 8" % len(manifest.sounds))
+        for slot, name in enumerate(manifest.sounds[:8]):
+            write_tone(self.path(name), SLOT_TONES[slot])
+
+    def use_levels(self, levels):
+        """Levels as lists of (x, y, hits, type); the first is also Levels/Level_01.lvl."""
+        manifest = self.manifest()
+        names = []
+        for i, bricks in enumerate(levels):
+            name = "Levels/Level_%02d.lvl" % (i + 1)
+            self.write(name, level_text(bricks))
+            names.append(name)
+        manifest.levels = names
+        self.write("Setting.ini", manifest.text())
+
+    # the X server
+
+    def start_x(self):
+        reader, writer = os.pipe()
+        self.xvfb_log = open(os.path.join(self.shots, "xvfb.log"), "w")
+        self.xvfb = subprocess.Popen(
+            [
+                "Xvfb",
+                "-displayfd",
+                str(writer),
+                "-screen",
+                "0",
+                "%dx%dx24" % (self.width, self.height),
+                "-nolisten",
+                "tcp",
+                "-noreset",
+                "+extension",
+                "GLX",
+            ],
+            pass_fds=(writer,),
+            stdout=self.xvfb_log,
+            stderr=subprocess.STDOUT,
+        )
+        os.close(writer)
+        number = b""
+        deadline = time.monotonic() + 20
+        while not number.endswith(b"\n"):
+            left = deadline - time.monotonic()
+            check(left > 0 and self.xvfb.poll() is None, "Xvfb did not start (see %s)" % self.xvfb_log.name)
+            ready, _, _ = select.select([reader], [], [], left)
+            if ready:
+                got = os.read(reader, 16)
+                check(got, "Xvfb closed its display pipe (see %s)" % self.xvfb_log.name)
+                number += got
+        os.close(reader)
+        self.display = ":" + number.decode().strip()
+        self.x = xlib.Display(self.display)
+
+    def env(self):
+        env = dict(os.environ)
+        env["DISPLAY"] = self.display
+        env["LIBGL_ALWAYS_SOFTWARE"] = "1"
+        return env
+
+    def xdotool(self, *words):
+        subprocess.run(["xdotool"] + [str(w) for w in words], env=self.env(), check=True, timeout=10)
+
+    # the game
+
+    def start(self, audio="wave"):
+        """Starts the game. audio: "wave" captures its sound, "none" leaves it no device."""
+        check(self.game is None or self.game.proc.poll() is not None, "the game is still running")
+        self.game = Game(self, audio)
+        return self.game
+
+    def shot(self, label):
+        raw = subprocess.run(
+            ["import", "-window", "root", "-depth", "8", "ppm:-"], env=self.env(), capture_output=True, check=True, timeout=20
+        ).stdout
+        image = Image.from_ppm(raw)
+        self.shot_count += 1
+        image.save_png(os.path.join(self.shots, "%02d-%s.png" % (self.shot_count, label)))
+        return image
+
+    def pointer(self):
+        out = subprocess.run(
+            ["xdotool", "getmouselocation", "--shell"], env=self.env(), capture_output=True, text=True, timeout=10
+        ).stdout
+        values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+        return int(values["X"]), int(values["Y"])
+
+    def ndc_to_screen(self, x, y):
+        return (
+            min(max(int(round((x + 1) / 2 * self.width)), 0), self.width - 1),
+            min(max(int(round((1 - y) / 2 * self.height)), 0), self.height - 1),
+        )
+
+    def windows(self, name=None):
+        return [w for w in self.x.windows() if w.viewable and (name is None or w.name == name)]
+
+    def wait_box(self, title, limit=20):
+        """The message box of this title, once it is on screen."""
+        deadline = time.monotonic() + limit
+        while time.monotonic() < deadline:
+            boxes = self.windows(title)
+            if boxes:
+                time.sleep(0.2)  # let it draw its button
+                return boxes[0]
+            check(self.game.proc.poll() is None, "the game ended (code %s) without a %r box" % (self.game.proc.returncode, title))
+            time.sleep(0.05)
+        raise Failure("no message box titled %r within %d s; windows: %r" % (title, limit, self.x.windows()))
+
+    def press_ok(self, box, label="box"):
+        """Presses the OK button of a message box with the mouse, as a player does."""
+        image = self.shot(label)
+        # The button is the one lighter rectangle in the box's lower half.
+        region = (box.x, box.y + box.height // 2, box.x + box.width, box.y + box.height)
+        background = image.pixel(box.x + 3, box.y + 3)
+        lighter = [
+            (x, y)
+            for x, y, r, g, b in image.pixels(region)
+            if r + g + b > sum(background) + 60 and max(r, g, b) - min(r, g, b) < 40
+        ]
+        check(len(lighter) > 100, "no OK button found in the %r box" % box.name)
+        x0, y0, x1, y1 = bounds(lighter)
+        self.x.move_pointer((x0 + x1) // 2, (y0 + y1) // 2)
+        time.sleep(0.05)
+        self.xdotool("mousedown", 1)
+        time.sleep(0.1)
+        self.xdotool("mouseup", 1)
+        deadline = time.monotonic() + 10
+        while any(w.id == box.id for w in self.windows()):
+            check(time.monotonic() < deadline, "the %r box did not close when OK was pressed" % box.name)
+            time.sleep(0.05)
+
+
+class Game:
+    def __init__(self, session, audio):
+        self.session = session
+        folder = session.folder
+        self.capture = Capture(os.path.join(session.tmp, "out.wav"))
+        if os.path.exists(self.capture.path):
+            os.remove(self.capture.path)
+        conf = os.path.join(session.tmp, "alsoft.conf")
+        with open(conf, "w") as f:
+            if audio == "wave":
+                f.write("[general]\ndrivers = wave\n[wave]\nfile = %s\n" % self.capture.path)
+            else:
+                # The wave back end with no file to write is a device that cannot be opened.
+                f.write("[general]\ndrivers = wave\n[wave]\nfile =\n")
+        env = session.env()
+        env["ALSOFT_CONF"] = conf
+        # Mesa's software rasteriser takes every core by default; a dozen
+        # scenarios side by side then starve one another. Two threads still
+        # draw a few hundred frames a second.
+        env.setdefault("LP_NUM_THREADS", "2")
+        env.pop("ALSOFT_DRIVERS", None)
+        run = 1
+        while os.path.exists(os.path.join(session.shots, "stderr-%d.txt" % run)):
+            run += 1
+        self.stderr_path = os.path.join(session.shots, "stderr-%d.txt" % run)
+        self.stdout_path = os.path.join(session.shots, "stdout-%d.txt" % run)
+        self.proc = subprocess.Popen(
+            ["./quorvex"],
+            cwd=folder,
+            env=env,
+            stdin=subprocess.DEVNULL,
+            stdout=open(self.stdout_path, "w"),
+            stderr=open(self.stderr_path, "w"),
+        )
+        self.window = None
+        self._windows = {}
+
+    def stderr(self):
+        with open(self.stderr_path, errors="replace") as f:
+            return f.read()
+
+    def messages(self):
+        """The message-box lines of standard error ("Caption: text")."""
+        return [
+            line
+            for line in self.stderr().splitlines()
+            if line.startswith("Error: ") or line.startswith("File not found: ")
+        ]
+
+    def running(self):
+        return self.proc.poll() is None
+
+    def wait_window(self, limit=30):
+        """Waits until the game's window is shown and has drawn a few frames."""
+        deadline = time.monotonic() + limit
+        while True:
+            check(self.running(), "the game ended (code %s) before its window was shown:\n%s" % (self.proc.returncode, self.stderr()))
+            found = self.session.windows("Quorvex")
+            if found:
+                self.window = found[0]
+                break
+            check(time.monotonic() < deadline, "no game window within %d s" % limit)
+            time.sleep(0.05)
+        check(self.session.x.watch_frames(self.window.id), "the X server cannot count frames (no Damage extension)")
+        self.frames(5, limit=deadline - time.monotonic() + 5)
+        return self.window
+
+    def frames(self, count=3, limit=10):
+        """Waits until the game has drawn `count` more frames (counted from
+        the last drain: callers drain before the input whose effect they wait for)."""
+        check(self.session.x.wait_frames(count, limit), "the game drew fewer than %d frames in %g s" % (count, limit))
+
+    def move(self, x, y):
+        self.session.x.drain_frames()
+        self.session.x.move_pointer(x, y)
+        self.frames(3)
+
+    def move_ndc(self, x, y):
+        self.move(*self.session.ndc_to_screen(x, y))
+
+    def press(self, x=None, y=None, ends_game=False):
+        """A left press held over a few frames, released where it was made.
+        A press that ends the game is held for a fixed time instead."""
+        if x is not None:
+            self.move(x, y)
+        self.session.x.drain_frames()
+        self.session.xdotool("mousedown", 1)
+        time.sleep(0.1)
+        if ends_game:
+            time.sleep(0.2)
+            self.session.xdotool("mouseup", 1)
+            return
+        self.frames(3)
+        self.session.x.drain_frames()
+        self.session.xdotool("mouseup", 1)
+        self.frames(3)
+
+    def press_ndc(self, x, y):
+        self.press(*self.session.ndc_to_screen(x, y))
+
+    def escape(self, before=None, settle=True):
+        """One press of Escape. The game toggles the menu at most once in 20
+        frames, so the press waits for 20 frames to pass since any earlier
+        toggle, and the key goes up after a few frames, well before a repeat.
+        `before` runs just before the key goes down; without `settle` the
+        call returns as soon as the key is up."""
+        self.session.x.drain_frames()
+        self.frames(22)
+        if before:
+            before()
+        self.session.x.drain_frames()
+        self.session.x.key("Escape", True)
+        try:
+            self.frames(3)
+        finally:
+            self.session.x.key("Escape", False)
+        if settle:
+            self.frames(3)
+
+    def close_window(self):
+        self.session.x.close_window(self.window.id)
+
+    def wait_exit(self, limit=15):
+        try:
+            return self.proc.wait(limit)
+        except subprocess.TimeoutExpired:
+            raise Failure("the game did not end within %d s" % limit)
+
+    def kill(self):
+        if self.proc.poll() is None:
+            self.proc.send_signal(signal.SIGKILL)
+            self.proc.wait()
+
+    def sound_mark(self):
+        return self.capture.frames()
+
+    def wait_tones(self, slots, since, limit=10, settle=0.4):
+        """Waits until the tone of every slot of `slots` appears in the capture after frame `since`."""
+        deadline = time.monotonic() + limit
+        while True:
+            heard = self.tones_since(since)
+            if all(heard[s] for s in slots):
+                time.sleep(settle)
+                return self.tones_since(since)
+            if time.monotonic() > deadline:
+                return heard
+            time.sleep(0.25)
+
+    def tones_since(self, since):
+        """For each sound slot, the times (s, from frame `since`) at which its
+        tone was heard. Windows already looked at are not analysed again."""
+        size, hop = TONE_WINDOW, TONE_WINDOW // 2
+        first = -(-since // hop)
+        samples, rate = self.capture.mono(first * hop)
+        count = (len(samples) - size) // hop + 1
+        heard = {slot: [] for slot in range(len(SLOT_TONES))}
+        for k in range(first, first + max(count, 0)):
+            if k not in self._windows:
+                start = (k - first) * hop
+                found = tones_heard(samples[start : start + size], rate, SLOT_TONES, size)
+                self._windows[k] = [slot for slot, f in enumerate(SLOT_TONES) if found[f]]
+            for slot in self._windows[k]:
+                heard[slot].append((k * hop - since) / rate)
+        return heard
+
+
+# --- HUD text -----------------------------------------------------------------
+
+
+def text_cells(image, x, y, count, advance, rows, keep):
+    """Masks of `count` character cells of a text drawn from NDC (x, y): for
+    each cell the set of (dx, dy) of the pixels for which keep(r, g, b) holds,
+    looking at the rows from rows[0] to rows[1] relative to the baseline."""
+    px = int(round((x + 1) / 2 * image.width))
+    base = int(round((1 - y) / 2 * image.height))
+    cells = []
+    for c in range(count):
+        mask = set()
+        x0 = px + c * advance
+        for yy in range(base + rows[0], base + rows[1]):
+            for xx in range(x0, x0 + advance):
+                if 0 <= xx < image.width and 0 <= yy < image.height and keep(*image.pixel(xx, yy)):
+                    mask.add((xx - x0, yy - base))
+        cells.append(frozenset(mask))
+    return cells
+
+
+def red_text(r, g, b):
+    return r - max(g, b) > 60
+
+
+def green_text(r, g, b):
+    return g - max(r, b) > 60

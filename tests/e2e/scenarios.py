@@ -1,0 +1,861 @@
+"""The acceptance scenarios: the built game played from outside.
+
+    python3 scenarios.py NAME --game-dir DIR --binary EXE --shots DIR
+
+Each scenario runs in its own X server and its own copy of the game folder
+and keeps its screenshots and the game's output in SHOTS/NAME/.
+"""
+
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from harness import (  # noqa: E402
+    BALL_LOST_A,
+    BALL_LOST_B,
+    BONUS_CAUGHT,
+    BOUNCE,
+    BRICK_DESTROYED,
+    BRICK_HIT,
+    LEVEL_DONE_A,
+    LEVEL_DONE_B,
+    Failure,
+    Session,
+    bounds,
+    changed_pixels,
+    check,
+    clusters,
+    green_text,
+    log,
+    loud_stretches,
+    parse_args,
+    read_bmp,
+    read_level,
+    red_text,
+    text_cells,
+)
+
+BUTTON_SIZE = (0.35, 0.15)
+# name: centre x, centre y, label offset x, label offset y
+BUTTONS = {
+    "New game": (-0.7125, -0.35, -0.135, -0.0125),
+    "Credits": (-0.235, -0.8, -0.1125, -0.0135),
+    "Scores": (0.275, -0.8, -0.105, -0.0125),
+    "Exit": (0.7125, -0.35, -0.075, -0.0125),
+}
+HUD_Y = 0.9125
+SCORE_X, LIVES_X, BRICKS_X = -0.925, -0.3, 0.4
+SCORE_LABEL, LIVES_LABEL, BRICKS_LABEL = "Scores : ", "Count lives : ", "Bricks left : "
+# The small font at 800 pixels: 17 pixels high, 14 wide, monospaced. Its
+# rows from the baseline: a whole line, and the digits alone (the panel's
+# lines stand closer than the font is high).
+SMALL_ADVANCE, SMALL_ROWS, DIGIT_ROWS = 14, (-17, 6), (-12, 2)
+LARGE_ADVANCE = 14
+CURSOR_HALF = 0.05
+PADDLE_Y, RESTING_BALL_Y, BALL_SIZE = -0.85, -0.825, 0.085
+BRICK_W, BRICK_H = 0.18, 0.08
+
+
+# --- what the screen shows ----------------------------------------------------
+
+
+def button_box(image, name, inset=0):
+    x, y, _, _ = BUTTONS[name]
+    w, h = BUTTON_SIZE
+    return image.ndc_rect(x - w / 2, y - h / 2, x + w / 2, y + h / 2, inset)
+
+
+def button_centre(session, name):
+    x, y, _, _ = BUTTONS[name]
+    return session.ndc_to_screen(x, y)
+
+
+def cursor_box(session, pointer, margin=4):
+    px, py = pointer
+    hx = int(CURSOR_HALF / 2 * session.width) + margin
+    hy = int(CURSOR_HALF / 2 * session.height) + margin
+    return px - hx, py - hy, px + hx + 1, py + hy + 1
+
+
+def inside(x, y, boxes):
+    return any(x0 <= x < x1 and y0 <= y < y1 for x0, y0, x1, y1 in boxes)
+
+
+class MenuPicture:
+    """The menu background as the screen should show it: the picture stretched
+    over the whole window. Each screen pixel is compared with the mean of the
+    picture's pixels under it, so the filtering of the texture is allowed for."""
+
+    def __init__(self, session):
+        manifest = session.manifest()
+        check(len(manifest.textures) >= 9, "Setting.ini lists fewer than nine pictures")
+        self.bmp = read_bmp(session.path(manifest.textures[8]))
+        self.sx = self.bmp.width / session.width
+        self.sy = self.bmp.height / session.height
+
+    def expected(self, x, y):
+        x0 = int(x * self.sx)
+        y0 = int(y * self.sy)
+        x1 = max(x0 + 1, int((x + 1) * self.sx))
+        y1 = max(y0 + 1, int((y + 1) * self.sy))
+        return self.bmp.mean((x0, y0, x1, y1))
+
+    def match(self, image, skip=(), step=16, tolerance=40, box=None):
+        """Share of the sampled pixels (outside `skip`) that show the picture."""
+        x0, y0, x1, y1 = box or (0, 0, image.width, image.height)
+        good = total = 0
+        for y in range(y0 + step // 2, y1, step):
+            for x in range(x0 + step // 2, x1, step):
+                if inside(x, y, skip):
+                    continue
+                total += 1
+                want = self.expected(x, y)
+                got = image.pixel(x, y)
+                if all(abs(g - w) <= tolerance for g, w in zip(got, want)):
+                    good += 1
+        check(total > 0, "no pixel left to compare with the menu picture")
+        return good / total
+
+    def blended(self, x, y, alpha):
+        """The picture under a white layer of `alpha`."""
+        return tuple(c * (1 - alpha) + 255 * alpha for c in self.expected(x, y))
+
+
+def button_fill_match(image, picture, name, alpha, skip=()):
+    """Share of the button's fill pixels (clear of label and outline) showing white at `alpha` over the picture."""
+    x0, y0, x1, y1 = button_box(image, name)
+    rows = list(range(y0 + 4, y0 + 8)) + list(range(y1 - 8, y1 - 4))
+    good = total = 0
+    for y in rows:
+        for x in range(x0 + 6, x1 - 6, 3):
+            if inside(x, y, skip):
+                continue
+            total += 1
+            want = picture.blended(x, y, alpha)
+            if all(abs(g - w) <= 30 for g, w in zip(image.pixel(x, y), want)):
+                good += 1
+    return good / max(total, 1)
+
+
+def button_fill_brightness(image, name, skip=()):
+    x0, y0, x1, y1 = button_box(image, name)
+    rows = list(range(y0 + 4, y0 + 8)) + list(range(y1 - 8, y1 - 4))
+    values = [sum(image.pixel(x, y)) / 3 for y in rows for x in range(x0 + 6, x1 - 6, 2) if not inside(x, y, skip)]
+    return sum(values) / len(values)
+
+
+def outline_match(image, picture, name, alpha):
+    """Share of the pixels along the button's edges showing white at `alpha` over the picture."""
+    x0, y0, x1, y1 = button_box(image, name)
+    points = [(x, y) for x in range(x0 + 4, x1 - 4, 4) for y in (y0, y1)]
+    points += [(x, y) for y in range(y0 + 4, y1 - 4, 4) for x in (x0, x1)]
+    good = 0
+    for x, y in points:
+        want = picture.blended(x, y, alpha)
+        if all(abs(g - w) <= 40 for g, w in zip(image.pixel(x, y), want)):
+            good += 1
+    return good / len(points)
+
+
+def label_extent(image, picture, name, alpha):
+    """Left and right pixel of the label text of a button (pixels clearly
+    brighter than the fill), or None."""
+    x, y, ox, oy = BUTTONS[name]
+    px, base = image.ndc(x + ox, y + oy)
+    found = []
+    x0, y0, x1, y1 = button_box(image, name, inset=4)
+    for yy in range(max(base - 18, y0), min(base + 6, y1)):
+        for xx in range(x0, x1):
+            fill = picture.blended(xx, yy, alpha)
+            got = image.pixel(xx, yy)
+            if all(g - f > 35 for g, f in zip(got, fill)):
+                found.append(xx)
+    if len(found) < 30:
+        return None
+    return min(found), max(found), px
+
+
+def check_menu_shown(session, image, picture, pointer, what, extra_skip=()):
+    skip = [button_box(image, n, -4) for n in BUTTONS] + [cursor_box(session, pointer)] + list(extra_skip)
+    # The version footer under the lower buttons is the menu's own text.
+    skip.append(image.ndc_rect(-0.3, -1, 0.3, -0.9))
+    share = picture.match(image, skip)
+    check(share >= 0.9, "%s: only %.0f%% of the screen shows the menu picture" % (what, 100 * share))
+
+
+def check_cursor_drawn(session, image, picture, pointer, what):
+    box = cursor_box(session, pointer, margin=-4)
+    differing = 0
+    total = 0
+    for x, y, r, g, b in image.pixels(box):
+        if (x + y) % 2:
+            continue
+        total += 1
+        want = picture.expected(x, y)
+        if max(abs(r - want[0]), abs(g - want[1]), abs(b - want[2])) > 50:
+            differing += 1
+    check(
+        differing > total * 0.3,
+        "%s: no cursor sprite at the pointer %r (%d of %d pixels differ from the menu picture)"
+        % (what, pointer, differing, total),
+    )
+
+
+def hud_number(image, label_x, label, keep):
+    """The glyph masks of the number after `label` in the HUD text drawn at label_x."""
+    cells = text_cells(image, label_x, HUD_Y, len(label) + 6, SMALL_ADVANCE, SMALL_ROWS, keep)
+    check(cells[0], "no HUD text %r on the screen" % label.strip())
+    digits = []
+    for cell in cells[len(label) :]:
+        if not cell:
+            break
+        digits.append(cell)
+    return tuple(digits)
+
+
+def white_text(r, g, b):
+    # Stars under the HUD bar are as bright, but take more of the bar's red.
+    return min(r, g, b) > 110 and r - b < 24
+
+
+def glyphs_alike(a, b, slack=8):
+    """Two numbers drawn in the same font, allowing for the stray star pixel
+    under white text."""
+    return len(a) == len(b) and all(len(x ^ y) <= slack for x, y in zip(a, b))
+
+
+def hud_score(image):
+    return hud_number(image, SCORE_X, SCORE_LABEL, red_text)
+
+
+def hud_bricks(image):
+    return hud_number(image, BRICKS_X, BRICKS_LABEL, green_text)
+
+
+def hud_lives(image):
+    return hud_number(image, LIVES_X, LIVES_LABEL, white_text)
+
+
+def brick_box(image, x, y, inset=3):
+    return image.ndc_rect(x - BRICK_W / 2, y - BRICK_H / 2, x + BRICK_W / 2, y + BRICK_H / 2, inset)
+
+
+def grey_share(image, box):
+    """Share of pixels that are grey or black, as the starfield is."""
+    total = grey = 0
+    for _, _, r, g, b in image.pixels(box):
+        total += 1
+        if max(r, g, b) - min(r, g, b) < 24:
+            grey += 1
+    return grey / max(total, 1)
+
+
+def ball_drawn(image, x, y):
+    """Whether the ball sprite covers (x, y): much of its square is lit, where the starfield is mostly black."""
+    box = image.ndc_rect(x - BALL_SIZE / 2, y - BALL_SIZE / 2, x + BALL_SIZE / 2, y + BALL_SIZE / 2)
+    bright = total = 0
+    for _, _, r, g, b in image.pixels(box):
+        total += 1
+        if max(r, g, b) > 60:
+            bright += 1
+    return bright > 0.3 * total
+
+
+def paddle_band(session):
+    # Below the resting ball: only the paddle (and the starfield) is drawn there.
+    _, top = session.ndc_to_screen(0, -0.875)
+    _, bottom = session.ndc_to_screen(0, -0.98)
+    return 0, top, session.width, bottom
+
+
+def paddle_shift(a, b, band, expected_x, limit=320):
+    """How many pixels the paddle moved from picture a to picture b: the
+    shift that best lays a's paddle (at pixel column expected_x) onto b."""
+    x0, y0, x1, y1 = band
+    half = 60
+    left, right = max(expected_x - half, 0), min(expected_x + half, a.width)
+    best = None
+    for shift in range(-limit, limit + 1):
+        if left + shift < 0 or right + shift > b.width:
+            continue
+        cost = 0
+        for y in range(y0, y1, 2):
+            ra = (y * a.width) * 3
+            for x in range(left, right, 2):
+                i = ra + x * 3
+                j = ra + (x + shift) * 3
+                cost += abs(a.data[i] - b.data[j]) + abs(a.data[i + 1] - b.data[j + 1]) + abs(a.data[i + 2] - b.data[j + 2])
+            if best is not None and cost >= best[0]:
+                break
+        if best is None or cost < best[0]:
+            best = (cost, shift)
+    return best[1]
+
+
+def paddle_pixel_x(session, pointer_x):
+    paddle = (pointer_x - session.width / 2) / (session.width / 2 * 1.17)
+    return int((paddle + 1) / 2 * session.width)
+
+
+def level_boxes(image, bricks, margin=4):
+    return [brick_box(image, x, y, inset=-margin) for x, y, _, _ in bricks]
+
+
+# --- scenarios ----------------------------------------------------------------
+
+
+def startup(args):
+    """The default folder: the menu covers the screen, four labelled buttons,
+    the cursor sprite follows the pointer, a hovered button turns brighter."""
+    with Session(args, "startup") as s:
+        game = s.start()
+        window = game.wait_window()
+        check((window.x, window.y, window.width, window.height) == (0, 0, s.width, s.height),
+              "the game window is %r, expected the whole %dx%d screen at (0, 0)" % (window, s.width, s.height))
+        picture = MenuPicture(s)
+        away = first_pointer = s.ndc_to_screen(0.4, 0.1)
+        game.move(*away)
+        menu = s.shot("menu")
+        check_menu_shown(s, menu, picture, away, "start-up")
+        check_cursor_drawn(s, menu, picture, away, "start-up")
+        for name in BUTTONS:
+            share = button_fill_match(menu, picture, name, 0.225)
+            check(share >= 0.8, "%r button: its fill does not show (%.0f%% match)" % (name, 100 * share))
+            share = outline_match(menu, picture, name, 0.45)
+            check(share >= 0.7, "%r button: its outline does not show (%.0f%% match)" % (name, 100 * share))
+            extent = label_extent(menu, picture, name, 0.225)
+            check(extent is not None, "%r button has no label" % name)
+            left, right, start = extent
+            width = len(name) * LARGE_ADVANCE
+            check(
+                start - 2 <= left <= start + 4 and width - 20 <= right - left <= width + 2,
+                "%r button: label spans pixels %d..%d, expected about %d..%d" % (name, left, right, start, start + width),
+            )
+        for name in BUTTONS:
+            x, y, _, _ = BUTTONS[name]
+            slug = name.replace(" ", "-").lower()
+            # Two places on the button: each shot shows the hovered button
+            # without the cursor where the other shot has it.
+            right = s.ndc_to_screen(x + 0.1, y)
+            left = s.ndc_to_screen(x - 0.1, y)
+            game.move(*right)
+            hover = s.shot("hover-" + slug)
+            game.move(*left)
+            hover_left = s.shot("hover-%s-left" % slug)
+            for pointer, shown, other_shot in ((right, hover, hover_left), (left, hover_left, hover)):
+                differing = changed_pixels(shown, other_shot, cursor_box(s, pointer, margin=-4), threshold=40)
+                check(len(differing) > 200, "hovering %r: no cursor sprite at the pointer %r" % (name, pointer))
+            if away == first_pointer:
+                gone = picture.match(hover, box=cursor_box(s, away, margin=-4), step=4) >= 0.9
+            else:
+                # Where the button hovered before looks as it did on the first screen.
+                gone = len(changed_pixels(menu, hover, cursor_box(s, away, margin=-4))) < 20
+            check(gone, "the cursor sprite is still drawn at %r after the pointer left" % (away,))
+            skip = [cursor_box(s, right)]
+            for other in BUTTONS:
+                before = button_fill_brightness(menu, other, skip)
+                after = button_fill_brightness(hover, other, skip)
+                if other == name:
+                    check(after > before + 15, "%r: hovering does not brighten it (%.0f -> %.0f)" % (name, before, after))
+                    share = button_fill_match(hover, picture, name, 0.45, skip)
+                    check(share >= 0.8, "%r hovered: fill is not white at 0.45 (%.0f%% match)" % (name, 100 * share))
+                else:
+                    check(abs(after - before) < 4, "%r brightened while %r was hovered" % (other, name))
+            away = left
+        game.proc.terminate()
+        code = game.wait_exit()
+        check(code == 0, "the game ended with code %d after SIGTERM" % code)
+        check(game.messages() == [], "message boxes at start-up: %r" % game.messages())
+
+
+def play_one_brick(s, game, brick):
+    """New game, pointer in the middle, launch: waits until the brick breaks.
+    Returns the screenshot taken with the ball resting and the tones heard."""
+    game.press(*button_centre(s, "New game"))
+    game.move(s.width // 2, s.height // 2)
+    resting = s.shot("resting")
+    box = brick_box(resting, brick[0], brick[1])
+    check(grey_share(resting, box) < 0.3, "the brick at %r is not drawn" % (brick[:2],))
+    mark = game.sound_mark()
+    game.press()
+    deadline = time.monotonic() + 15
+    while True:
+        heard = game.tones_since(mark)
+        if heard[BRICK_DESTROYED] and (heard[LEVEL_DONE_A] or heard[LEVEL_DONE_B]):
+            break
+        check(time.monotonic() < deadline,
+              "within 15 s of the launch the brick did not break with its sounds (heard: %s)"
+              % {k: len(v) for k, v in heard.items()})
+        time.sleep(0.3)
+    # The explosion and the sparks die out; a capsule falls to the paddle.
+    time.sleep(3.0)
+    return resting, mark
+
+
+def brick_breaks(args):
+    """A one-brick level straight above the paddle: the brick breaks, the
+    score reads 5 (15 with a caught capsule), the level-complete sound plays,
+    and the next press loads the next level with the ball resting."""
+    brick = (0.0, -0.3, 1, 0)
+    with Session(args, "brick_breaks") as s:
+        s.use_tones()
+        s.use_levels([[brick], [(0.0, 0.6, 1, 0)]])
+        game = s.start()
+        game.wait_window()
+        resting, mark = play_one_brick(s, game, brick)
+        score_zero = hud_score(resting)
+        check(len(score_zero) == 1, "before the launch the score shows %d digits, expected one (0)" % len(score_zero))
+        broken = s.shot("broken")
+        top_of_brick = broken.ndc_rect(-BRICK_W / 2 + 0.01, -0.31, BRICK_W / 2 - 0.01, -0.265)
+        share = grey_share(broken, top_of_brick)
+        check(share > 0.95, "the broken brick's place does not show the background (%.0f%% starfield)" % (100 * share))
+        heard = game.tones_since(mark)
+        check(heard[BRICK_HIT], "no brick-hit sound with the breaking brick")
+        check(not (heard[LEVEL_DONE_A] and heard[LEVEL_DONE_B]), "both level-complete sounds played")
+        score = hud_score(broken)
+        check(hud_bricks(broken) == score_zero, "the HUD does not read \"Bricks left : 0\"")
+        check(len(score) in (1, 2), "the score shows %d digits, expected 5 or 15" % len(score))
+        caught = len(score) == 2
+        check(caught == bool(heard[BONUS_CAUGHT]),
+              "score of %d digits but the bonus sound was %s" % (len(score), "heard" if heard[BONUS_CAUGHT] else "not heard"))
+        # The next level shows as many bricks as the score should read, so the
+        # HUD's bricks-left number must draw the very same glyphs as the score.
+        expected = 15 if caught else 5
+        s.write("Levels/Level_02.lvl", "%d\n" % expected + "".join(
+            "%g %g 1 0\n" % (-0.8 + 0.2 * (i % 9), 0.7 - 0.1 * (i // 9)) for i in range(expected)))
+        log("score %d; loading a next level of %d bricks" % (expected, expected))
+        level_mark = game.sound_mark()
+        game.press()
+        next_level = s.shot("next-level")
+        check(hud_bricks(next_level) == score,
+              "the score does not read %d (its digits differ from \"Bricks left : %d\")" % (expected, expected))
+        check(hud_score(next_level) == score, "the score changed when the next level was loaded")
+        check(ball_drawn(next_level, 0.0, RESTING_BALL_Y), "no ball resting on the paddle on the next level")
+        time.sleep(1.0)
+        later = s.shot("next-level-later")
+        field = next_level.ndc_rect(-1, -0.78, 1, 0.4)
+        moved = changed_pixels(next_level, later, field)
+        check(not moved, "the ball left the paddle without a press on the next level (%d pixels changed)" % len(moved))
+        heard = game.tones_since(level_mark)
+        check(not heard[LEVEL_DONE_A] and not heard[LEVEL_DONE_B], "a level-complete sound played again")
+        game.proc.terminate()
+        check(game.wait_exit() == 0, "the game did not end with code 0 on SIGTERM")
+
+
+def escape_pause(args):
+    """Escape during play shows the menu and freezes the ball; Escape again
+    resumes where it stood, and the paddle follows the restored cursor."""
+    with Session(args, "escape_pause") as s:
+        game = s.start()
+        game.wait_window()
+        picture = MenuPicture(s)
+        bricks = read_level(s.path("Levels/Level_01.lvl"))
+        lowest = min(y - BRICK_H / 2 for _, y, _, _ in bricks)
+        # The timeline below keeps the ball in flight for about 1.5 s before it
+        # can reach a brick; sparks of a hit would blur the comparisons.
+        check((lowest - (RESTING_BALL_Y + 0.03)) / 0.5 > 1.6,
+              "the first level's lowest brick is too close to the paddle for this scenario")
+        game.press(*button_centre(s, "New game"))
+        start = (s.width * 3 // 8, s.height // 2)
+        game.move(*start)
+        s.shot("resting")
+        mark = game.sound_mark()
+        game.press()
+        time.sleep(0.2)
+        shots = {}
+        game.escape(before=lambda: shots.setdefault("flying", s.shot("flying")))
+        flying = shots["flying"]
+        menu_a = s.shot("menu")
+        check_menu_shown(s, menu_a, picture, start, "after Escape")
+        time.sleep(1.0)
+        menu_b = s.shot("menu-a-second-later")
+        check(menu_a.data == menu_b.data, "the menu screen changed within a second with no input")
+        elsewhere = s.ndc_to_screen(0.6, 0.35)
+        game.move(*elsewhere)
+        moved = s.shot("menu-pointer-moved")
+        check_cursor_drawn(s, moved, picture, elsewhere, "the menu after moving the pointer")
+        time.sleep(0.5)
+        game.escape(settle=False)
+        resumed = s.shot("resumed")
+        pointer = s.pointer()
+        check(abs(pointer[0] - start[0]) <= 1 and abs(pointer[1] - start[1]) <= 1,
+              "closing the menu put the pointer at %r, expected it back at %r" % (pointer, start))
+        skip = level_boxes(flying, bricks) + [flying.ndc_rect(-1, 0.85, 1, 1)]
+        band = paddle_band(s)
+        skip.append(band)
+        changed = changed_pixels(flying, resumed, skip=skip)
+        if changed:
+            x0, y0, x1, y1 = bounds(changed)
+            # A ball going on under the menu would have flown 300 pixels;
+            # this allows for the frames between the shots and the toggles.
+            check(x1 - x0 < 70 and y1 - y0 < 130,
+                  "the ball moved while the menu was shown (changes over %dx%d pixels at %r)"
+                  % (x1 - x0, y1 - y0, (x0, y0)))
+        shift = paddle_shift(flying, resumed, band, paddle_pixel_x(s, start[0]))
+        check(abs(shift) <= 2, "after closing the menu the paddle is %d pixels from where it was" % shift)
+        time.sleep(0.4)
+        later = s.shot("resumed-later")
+        changed = changed_pixels(resumed, later, skip=skip)
+        check(changed, "the ball does not move after the menu was closed")
+        x0, y0, x1, y1 = bounds(changed)
+        check(y1 - y0 > 40, "the ball hardly moved after the menu was closed (%d pixels)" % (y1 - y0))
+        target = (s.width * 5 // 8, s.height // 2)
+        game.move(*target)
+        followed = s.shot("paddle-follows")
+        shift = paddle_shift(later, followed, band, paddle_pixel_x(s, start[0]))
+        want = paddle_pixel_x(s, target[0]) - paddle_pixel_x(s, start[0])
+        check(abs(shift - want) <= 3, "the paddle moved %d pixels with the pointer, expected %d" % (shift, want))
+        deadline = time.monotonic() + 8
+        while not loud_stretches(*game.capture.mono(mark)):
+            check(time.monotonic() < deadline, "no sound within 8 s of the launch (the ball should hit a brick)")
+            time.sleep(0.3)
+        game.proc.terminate()
+        check(game.wait_exit() == 0, "the game did not end with code 0 on SIGTERM")
+
+
+# Rows of panel text: the scores panel fills the first three, the credits panel all of them.
+SCORES_PANEL_ROWS = {"both": [0.35, 0.25, 0.2], "only credits": [0.1, 0.05, -0.05, -0.1, -0.15]}
+
+
+def panel_text(r, g, b):
+    return r > 200 and g < 50 and b < 50
+
+
+def panel_row_has_text(image, y):
+    x0, y0 = image.ndc(-0.5, y)
+    return any(panel_text(r, g, b) for _, _, r, g, b in image.pixels((x0 + 2, y0 - 14, x0 + image.width // 2 - 4, y0 + 4)))
+
+
+def panel_numbers(image):
+    score = text_cells(image, 0.25, 0.25, 8, SMALL_ADVANCE, DIGIT_ROWS, panel_text)
+    bricks = text_cells(image, 0.25, 0.2, 8, SMALL_ADVANCE, DIGIT_ROWS, panel_text)
+
+    def number(cells):
+        digits = []
+        for cell in cells:
+            if not cell:
+                break
+            digits.append(cell)
+        return digits
+
+    return number(score), number(bricks)
+
+
+def panels(args):
+    """"Scores" shows the panel with the totals of Scores.ini, "Credits"
+    replaces it, a press on the panel closes it; "Exit" keeps the totals."""
+    with Session(args, "panels") as s:
+        # Digits chosen so the two totals share glyphs: 9081 and 18.
+        s.write("Scores.ini", "9081 18")
+        game = s.start()
+        game.wait_window()
+        picture = MenuPicture(s)
+        away = s.ndc_to_screen(0.7, 0.3)
+        game.move(*away)
+        menu = s.shot("menu")
+        panel = menu.ndc_rect(-0.5, -0.5, 0.5, 0.5, inset=3)
+        plain = menu.mean(panel)
+
+        def check_panel(image, what):
+            mean = image.mean(panel)
+            check(mean[0] > plain[0] + 25 and mean[1] <= plain[1] and mean[2] <= plain[2],
+                  "%s: no red panel in the middle (mean colour %r, menu %r)" % (what, mean, plain))
+
+        game.press(*button_centre(s, "Scores"))
+        scores = s.shot("scores-panel")
+        check_panel(scores, "after \"Scores\"")
+        for y in SCORES_PANEL_ROWS["both"]:
+            check(panel_row_has_text(scores, y), "scores panel: no text in the row at y %g" % y)
+        for y in SCORES_PANEL_ROWS["only credits"]:
+            check(not panel_row_has_text(scores, y), "scores panel: text in the row at y %g" % y)
+        total, bricks = panel_numbers(scores)
+        check(len(total) == 4 and len(bricks) == 2,
+              "the scores panel shows numbers of %d and %d digits, expected 9081 and 18" % (len(total), len(bricks)))
+        check(total[3] == bricks[0] and total[2] == bricks[1],
+              "the scores panel's numbers do not share the digits of 9081 and 18")
+        check(len(set(total)) == 4, "the scores panel's first number repeats a digit, expected 9081")
+        game.press(*button_centre(s, "Credits"))
+        credits = s.shot("credits-panel")
+        check_panel(credits, "after \"Credits\"")
+        for y in SCORES_PANEL_ROWS["both"] + SCORES_PANEL_ROWS["only credits"]:
+            check(panel_row_has_text(credits, y), "credits panel: no text in the row at y %g" % y)
+        check(panel_numbers(credits) == ([], []), "the totals still show on the credits panel")
+        on_panel = s.ndc_to_screen(0.3, -0.35)
+        game.press(*on_panel)
+        closed = s.shot("panel-closed")
+        check_menu_shown(s, closed, picture, on_panel, "after a press on the panel")
+        check(not panel_row_has_text(closed, 0.25), "the panel's text is still drawn after it was closed")
+        game.press(*button_centre(s, "Exit"), ends_game=True)
+        code = game.wait_exit()
+        check(code == 0, "\"Exit\" ended the game with code %d" % code)
+        check(s.read("Scores.ini") == b"9081 18", "\"Exit\" wrote %r, expected the unchanged totals" % s.read("Scores.ini"))
+
+
+def break_brick_for_totals(s, game):
+    """Plays a one-brick level; returns the points it gave (5, or 15 with a caught capsule)."""
+    brick = (0.0, -0.3, 1, 0)
+    play_one_brick(s, game, brick)
+    score = hud_score(s.shot("broken"))
+    check(len(score) in (1, 2), "the score shows %d digits, expected 5 or 15" % len(score))
+    return 15 if len(score) == 2 else 5
+
+
+def exit_saves(args):
+    """"Exit" writes the totals of the run as "%d %d" and ends with code 0."""
+    with Session(args, "exit_saves") as s:
+        s.use_tones()
+        s.use_levels([[(0.0, -0.3, 1, 0)]])
+        s.write("Scores.ini", "100\n3\n")
+        game = s.start()
+        game.wait_window()
+        points = break_brick_for_totals(s, game)
+        game.escape()
+        check_menu_shown(s, s.shot("menu"), MenuPicture(s), s.pointer(), "after Escape")
+        game.press(*button_centre(s, "Exit"), ends_game=True)
+        code = game.wait_exit()
+        check(code == 0, "\"Exit\" ended the game with code %d" % code)
+        want = ("%d %d" % (100 + points, 4)).encode()
+        check(s.read("Scores.ini") == want, "Scores.ini holds %r after \"Exit\", expected %r" % (s.read("Scores.ini"), want))
+
+
+def close_window_keeps(args):
+    """Closing the window (or SIGTERM) ends with code 0 and leaves Scores.ini alone."""
+    with Session(args, "close_window_keeps") as s:
+        s.use_tones()
+        s.use_levels([[(0.0, -0.3, 1, 0)]])
+        s.write("Scores.ini", "100 3")
+        stamp = os.stat(s.path("Scores.ini")).st_mtime_ns
+        for ending in ("close", "sigterm"):
+            game = s.start()
+            game.wait_window()
+            break_brick_for_totals(s, game)
+            if ending == "close":
+                game.close_window()
+            else:
+                game.proc.terminate()
+            code = game.wait_exit()
+            check(code == 0, "ending by %s gave exit code %d" % (ending, code))
+            check(s.read("Scores.ini") == b"100 3" and os.stat(s.path("Scores.ini")).st_mtime_ns == stamp,
+                  "ending by %s changed Scores.ini to %r" % (ending, s.read("Scores.ini")))
+            check(game.messages() == [], "unexpected messages: %r" % game.messages())
+
+
+def expect_box(s, game, title, text):
+    box = s.wait_box(title)
+    deadline = time.monotonic() + 5
+    line = "%s: %s" % (title, text)
+    while line not in game.messages():
+        check(time.monotonic() < deadline, "standard error lacks %r: %r" % (line, game.messages()))
+        time.sleep(0.05)
+    s.press_ok(box, "box-" + title.replace(" ", "-").lower())
+    return box
+
+
+def startup_failure(args, name, change, title, text, goes_on):
+    with Session(args, name) as s:
+        change(s)
+        before = s.read("Scores.ini") if os.path.exists(s.path("Scores.ini")) else None
+        game = s.start()
+        box = expect_box(s, game, title, text)
+        if not goes_on:
+            code = game.wait_exit()
+            check(code == 0, "the game ended with code %d after %r" % (code, text))
+            check(game.messages() == ["%s: %s" % (title, text)], "messages: %r, expected only %r" % (game.messages(), text))
+            after = s.read("Scores.ini") if os.path.exists(s.path("Scores.ini")) else None
+            check(after == before, "Scores.ini changed to %r" % after)
+            return s, game, box
+        game.wait_window()
+        return s, game, box
+
+
+def startup_video_missing(args):
+    startup_failure(args, "startup_video_missing", lambda s: s.remove("Video.ini"),
+                                   "Error", "Video.ini not found", goes_on=False)
+
+
+def startup_video_size(args):
+    """An unaccepted size ends the game before any window exists."""
+    with Session(args, "startup_video_size") as s:
+        s.write("Video.ini", "32 1366 720 0")
+        game = s.start()
+        box = s.wait_box("Error")
+        check([w for w in s.x.windows() if w.name == "Quorvex"] == [],
+              "a game window exists while the video-size message is shown")
+        expect_box(s, game, "Error", "Video mode is not correct!")
+        deadline = time.monotonic() + 15
+        while game.running():
+            check([w for w in s.x.windows() if w.name == "Quorvex"] == [], "a game window appeared after the video-size message")
+            check(time.monotonic() < deadline, "the game did not end after the video-size message")
+            time.sleep(0.02)
+        check(game.proc.returncode == 0, "exit code %d" % game.proc.returncode)
+        check(game.messages() == ["Error: Video mode is not correct!"], "messages: %r" % game.messages())
+        del box
+
+
+def startup_setting_missing(args):
+    startup_failure(args, "startup_setting_missing", lambda s: s.remove("Setting.ini"),
+                    "Error", "File Setting.ini not found", goes_on=False)
+
+
+def startup_level_missing(args):
+    startup_failure(args, "startup_level_missing", lambda s: s.remove("Levels/Level_01.lvl"),
+                    "File not found", "Levels/Level_01.lvl", goes_on=False)
+
+
+def startup_scores_missing(args):
+    """No Scores.ini: the message, totals 0, and "Exit" creates the file."""
+    with Session(args, "startup_scores_missing") as s:
+        s.remove("Scores.ini")
+        game = s.start()
+        expect_box(s, game, "Error", "Not file Scores.ini")
+        game.wait_window()
+        picture = MenuPicture(s)
+        away = s.ndc_to_screen(0.7, 0.3)
+        game.move(*away)
+        check_menu_shown(s, s.shot("menu"), picture, away, "after the Scores.ini message")
+        game.press(*button_centre(s, "Scores"))
+        total, bricks = panel_numbers(s.shot("scores-panel"))
+        check(len(total) == 1 and total == bricks, "the scores panel does not show 0 and 0")
+        game.press(*button_centre(s, "Exit"), ends_game=True)
+        check(game.wait_exit() == 0, "\"Exit\" did not end the game with code 0")
+        check(s.read("Scores.ini") == b"0 0", "\"Exit\" wrote %r, expected \"0 0\"" % s.read("Scores.ini"))
+        check(game.messages() == ["Error: Not file Scores.ini"], "messages: %r" % game.messages())
+
+
+def startup_texture_missing(args):
+    """A missing picture: the reader's message, then the game goes on with the
+    other pictures in their slots."""
+    with Session(args, "startup_texture_missing") as s:
+        missing = s.manifest().textures[2]
+        s.remove(missing)
+        game = s.start()
+        expect_box(s, game, "Error", "Failed to open DIB file %s." % missing)
+        game.wait_window()
+        picture = MenuPicture(s)
+        away = s.ndc_to_screen(0.7, 0.3)
+        game.move(*away)
+        check_menu_shown(s, s.shot("menu"), picture, away, "with %s missing" % missing)
+        game.press(*button_centre(s, "New game"))
+        game.move(s.width // 2, s.height // 2)
+        play = s.shot("playing")
+        check(hud_lives(play) and hud_score(play), "no HUD after \"New game\"")
+        game.escape()
+        check_menu_shown(s, s.shot("menu"), picture, s.pointer(), "after Escape")
+        game.press(*button_centre(s, "Exit"), ends_game=True)
+        check(game.wait_exit() == 0, "\"Exit\" did not end the game with code 0")
+
+
+def startup_no_audio(args):
+    """No audio device: the game runs silently, plays, and exits normally."""
+    with Session(args, "startup_no_audio") as s:
+        game = s.start(audio="none")
+        game.wait_window()
+        game.press(*button_centre(s, "New game"))
+        game.move(s.width // 2, s.height // 2)
+        before = s.shot("resting")
+        game.press()
+        time.sleep(0.5)
+        after = s.shot("flying")
+        check(changed_pixels(before, after, before.ndc_rect(-0.2, -0.8, 0.2, 0.1)), "the ball did not fly")
+        deadline = time.monotonic() + 10
+        while hud_score(s.shot("playing")) == hud_score(before):
+            check(time.monotonic() < deadline and game.running(), "no brick broken within 10 s of the launch")
+            time.sleep(0.5)
+        game.escape()
+        check_menu_shown(s, s.shot("menu"), MenuPicture(s), s.pointer(), "after Escape")
+        game.press(*button_centre(s, "Exit"), ends_game=True)
+        check(game.wait_exit() == 0, "\"Exit\" did not end the game with code 0")
+        check(not os.path.exists(game.capture.path), "a sound device was opened after all")
+        check(game.messages() == [], "messages: %r" % game.messages())
+
+
+def game_over(args):
+    """The pointer kept away from the falling ball: the fourth lost ball shows
+    the menu; "New game" then shows score 0 and lives 3; each lost ball sounds."""
+    with Session(args, "game_over") as s:
+        s.use_tones()
+        # Three breakable bricks out of the ball's way: the HUD's "Bricks
+        # left : 3" is the reference for "Count lives : 3". The ball goes
+        # straight up from one end of the paddle's travel to the top wall and
+        # back, while the paddle waits at the other end.
+        s.use_levels([[(-0.5, 0.6, 1, 0), (0.0, 0.6, 1, 0), (0.5, 0.6, 1, 0)]])
+        game = s.start()
+        game.wait_window()
+        picture = MenuPicture(s)
+        game.press(*button_centre(s, "New game"))
+        sides = [(0, s.height // 2), (s.width - 1, s.height // 2)]
+        game.move(*sides[0])
+        first = s.shot("new-game")
+        lives = hud_lives(first)
+        score = hud_score(first)
+        bricks = hud_bricks(first)
+        check(len(bricks) == 1 and glyphs_alike(lives, bricks), "the HUD does not read \"Count lives : 3\"")
+        for lost in range(1, 5):
+            mark = game.sound_mark()
+            game.press()
+            game.move(*sides[lost % 2])
+            heard = game.wait_tones([BOUNCE], mark, limit=10, settle=0)
+            check(heard[BOUNCE], "ball %d: no bounce off the top wall" % lost)
+            deadline = time.monotonic() + 15
+            while not (heard[BALL_LOST_A] or heard[BALL_LOST_B]):
+                check(time.monotonic() < deadline, "ball %d: no lost-ball sound within 15 s of the bounce" % lost)
+                time.sleep(0.2)
+                heard = game.tones_since(mark)
+            time.sleep(0.3)
+            shot = s.shot("lost-%d" % lost)
+            if lost < 4:
+                now = hud_lives(shot)
+                check(not glyphs_alike(now, lives), "ball %d lost: the lives shown did not change" % lost)
+                lives = now
+            else:
+                check_menu_shown(s, shot, picture, sides[lost % 2], "after the fourth lost ball")
+        game.press(*button_centre(s, "New game"))
+        game.move(*sides[0])
+        again = s.shot("new-game-again")
+        check(hud_score(again) == score, "after game over \"New game\" shows a score other than 0")
+        check(glyphs_alike(hud_lives(again), hud_lives(first)), "after game over \"New game\" shows lives other than 3")
+        game.proc.terminate()
+        check(game.wait_exit() == 0, "the game did not end with code 0 on SIGTERM")
+
+
+SCENARIOS = {
+    f.__name__: f
+    for f in (
+        startup,
+        brick_breaks,
+        escape_pause,
+        panels,
+        exit_saves,
+        close_window_keeps,
+        startup_video_missing,
+        startup_video_size,
+        startup_setting_missing,
+        startup_level_missing,
+        startup_scores_missing,
+        startup_texture_missing,
+        startup_no_audio,
+        game_over,
+    )
+}
+
+
+def main(argv):
+    args = parse_args(argv)
+    scenario = SCENARIOS.get(args.scenario)
+    if scenario is None:
+        print("unknown scenario %r; known: %s" % (args.scenario, " ".join(SCENARIOS)), file=sys.stderr)
+        return 2
+    try:
+        scenario(args)
+    except Failure as failure:
+        print("FAIL %s: %s" % (args.scenario, failure), file=sys.stderr)
+        print("screenshots and game output: %s" % os.path.join(args.shots, args.scenario), file=sys.stderr)
+        return 1
+    print("PASS %s" % args.scenario)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
