@@ -10,8 +10,9 @@ runtime=(cmake ninja-build g++ pkg-config
          libopenal-dev libalut-dev
          libfreetype-dev libfontconfig-dev fonts-liberation
          libpng-dev)
+# xfonts-base: SDL draws its X11 message boxes with the X server's core fonts; without them no box shows.
 testing=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils
-         imagemagick sox clang libclang-rt-14-dev valgrind python3 file dpkg-dev)
+         xfonts-base imagemagick sox clang libclang-rt-14-dev valgrind python3 file dpkg-dev)
 
 want=("${runtime[@]}")
 if [ "${1:-}" = "--test" ]; then
