@@ -394,11 +394,12 @@ def parse_args(argv):
 class Session:
     """One scenario: its X server, its game folder, and the game runs in it."""
 
-    def __init__(self, args, name, width=800, height=600):
+    def __init__(self, args, name, video=None):
+        """video: (width, height) to write into the folder's Video.ini. The
+        screen takes the size of the folder's Video.ini (800x600 when it
+        names none), so the game's window covers it."""
         self.args = args
         self.name = name
-        self.width = width
-        self.height = height
         self.tmp = tempfile.mkdtemp(prefix="quorvex-e2e-%s-" % name)
         self.folder = os.path.join(self.tmp, "game")
         self.shots = os.path.join(args.shots, name)
@@ -412,6 +413,18 @@ class Session:
         check(os.path.isdir(args.game_dir), "no game folder at %s" % args.game_dir)
         shutil.copytree(args.game_dir, self.folder, symlinks=False)
         shutil.copy2(args.binary, os.path.join(self.folder, "quorvex"))
+        if video:
+            self.write("Video.ini", "32 %d %d 0" % video)
+        self.width, self.height = self.video_size()
+
+    def video_size(self):
+        try:
+            numbers = [int(t) for t in open(self.path("Video.ini")).read().split()[:3]]
+            if numbers[1] in (320, 640, 800, 1024, 1280) and numbers[2] in (240, 480, 600, 768, 1024):
+                return numbers[1], numbers[2]
+        except (OSError, ValueError, IndexError):
+            pass
+        return 800, 600
 
     def __enter__(self):
         self.start_x()
@@ -566,7 +579,11 @@ class Session:
             if boxes:
                 time.sleep(0.2)  # let it draw its button
                 return boxes[0]
-            check(self.game.proc.poll() is None, "the game ended (code %s) without a %r box" % (self.game.proc.returncode, title))
+            check(
+                self.game.proc.poll() is None,
+                "the game ended (code %s) without showing a %r box (SDL's X11 box needs the core fonts of xfonts-base)"
+                % (self.game.proc.returncode, title),
+            )
             time.sleep(0.05)
         raise Failure("no message box titled %r within %d s; windows: %r" % (title, limit, self.x.windows()))
 

@@ -52,7 +52,8 @@ SCORE_LABEL, LIVES_LABEL, BRICKS_LABEL = "Scores : ", "Count lives : ", "Bricks 
 # rows from the baseline: a whole line, and the digits alone (the panel's
 # lines stand closer than the font is high).
 SMALL_ADVANCE, SMALL_ROWS, DIGIT_ROWS = 14, (-17, 6), (-12, 2)
-LARGE_ADVANCE = 14
+# The large font's character width by screen width: the button labels.
+LARGE_ADVANCE = {320: 6, 640: 12, 800: 14, 1024: 18, 1280: 21}
 CURSOR_HALF = 0.05
 PADDLE_Y, RESTING_BALL_Y, BALL_SIZE = -0.85, -0.825, 0.085
 BRICK_W, BRICK_H = 0.18, 0.08
@@ -306,10 +307,10 @@ def level_boxes(image, bricks, margin=4):
 # --- scenarios ----------------------------------------------------------------
 
 
-def startup(args):
+def startup(args, name="startup", video=None):
     """The default folder: the menu covers the screen, four labelled buttons,
     the cursor sprite follows the pointer, a hovered button turns brighter."""
-    with Session(args, "startup") as s:
+    with Session(args, name, video) as s:
         game = s.start()
         window = game.wait_window()
         check((window.x, window.y, window.width, window.height) == (0, 0, s.width, s.height),
@@ -328,7 +329,7 @@ def startup(args):
             extent = label_extent(menu, picture, name, 0.225)
             check(extent is not None, "%r button has no label" % name)
             left, right, start = extent
-            width = len(name) * LARGE_ADVANCE
+            width = len(name) * LARGE_ADVANCE[s.width]
             check(
                 start - 2 <= left <= start + 4 and width - 20 <= right - left <= width + 2,
                 "%r button: label spans pixels %d..%d, expected about %d..%d" % (name, left, right, start, start + width),
@@ -370,6 +371,11 @@ def startup(args):
         check(game.messages() == [], "message boxes at start-up: %r" % game.messages())
 
 
+def startup_1024(args):
+    """The same at another size: the window, the layout and the labels follow Video.ini."""
+    startup(args, "startup_1024", (1024, 768))
+
+
 def play_one_brick(s, game, brick):
     """New game, pointer in the middle, launch: waits until the brick breaks.
     Returns the screenshot taken with the ball resting and the tones heard."""
@@ -399,7 +405,7 @@ def brick_breaks(args):
     score reads 5 (15 with a caught capsule), the level-complete sound plays,
     and the next press loads the next level with the ball resting."""
     brick = (0.0, -0.3, 1, 0)
-    with Session(args, "brick_breaks") as s:
+    with Session(args, "brick_breaks", video=(800, 600)) as s:
         s.use_tones()
         s.use_levels([[brick], [(0.0, 0.6, 1, 0)]])
         game = s.start()
@@ -447,7 +453,7 @@ def brick_breaks(args):
 def escape_pause(args):
     """Escape during play shows the menu and freezes the ball; Escape again
     resumes where it stood, and the paddle follows the restored cursor."""
-    with Session(args, "escape_pause") as s:
+    with Session(args, "escape_pause", video=(800, 600)) as s:
         game = s.start()
         game.wait_window()
         picture = MenuPicture(s)
@@ -546,7 +552,7 @@ def panel_numbers(image):
 def panels(args):
     """"Scores" shows the panel with the totals of Scores.ini, "Credits"
     replaces it, a press on the panel closes it; "Exit" keeps the totals."""
-    with Session(args, "panels") as s:
+    with Session(args, "panels", video=(800, 600)) as s:
         # Digits chosen so the two totals share glyphs: 9081 and 18.
         s.write("Scores.ini", "9081 18")
         game = s.start()
@@ -604,7 +610,7 @@ def break_brick_for_totals(s, game):
 
 def exit_saves(args):
     """"Exit" writes the totals of the run as "%d %d" and ends with code 0."""
-    with Session(args, "exit_saves") as s:
+    with Session(args, "exit_saves", video=(800, 600)) as s:
         s.use_tones()
         s.use_levels([[(0.0, -0.3, 1, 0)]])
         s.write("Scores.ini", "100\n3\n")
@@ -622,7 +628,7 @@ def exit_saves(args):
 
 def close_window_keeps(args):
     """Closing the window (or SIGTERM) ends with code 0 and leaves Scores.ini alone."""
-    with Session(args, "close_window_keeps") as s:
+    with Session(args, "close_window_keeps", video=(800, 600)) as s:
         s.use_tones()
         s.use_levels([[(0.0, -0.3, 1, 0)]])
         s.write("Scores.ini", "100 3")
@@ -706,7 +712,7 @@ def startup_level_missing(args):
 
 def startup_scores_missing(args):
     """No Scores.ini: the message, totals 0, and "Exit" creates the file."""
-    with Session(args, "startup_scores_missing") as s:
+    with Session(args, "startup_scores_missing", video=(800, 600)) as s:
         s.remove("Scores.ini")
         game = s.start()
         expect_box(s, game, "Error", "Not file Scores.ini")
@@ -727,7 +733,7 @@ def startup_scores_missing(args):
 def startup_texture_missing(args):
     """A missing picture: the reader's message, then the game goes on with the
     other pictures in their slots."""
-    with Session(args, "startup_texture_missing") as s:
+    with Session(args, "startup_texture_missing", video=(800, 600)) as s:
         missing = s.manifest().textures[2]
         s.remove(missing)
         game = s.start()
@@ -749,7 +755,7 @@ def startup_texture_missing(args):
 
 def startup_no_audio(args):
     """No audio device: the game runs silently, plays, and exits normally."""
-    with Session(args, "startup_no_audio") as s:
+    with Session(args, "startup_no_audio", video=(800, 600)) as s:
         game = s.start(audio="none")
         game.wait_window()
         game.press(*button_centre(s, "New game"))
@@ -774,7 +780,7 @@ def startup_no_audio(args):
 def game_over(args):
     """The pointer kept away from the falling ball: the fourth lost ball shows
     the menu; "New game" then shows score 0 and lives 3; each lost ball sounds."""
-    with Session(args, "game_over") as s:
+    with Session(args, "game_over", video=(800, 600)) as s:
         s.use_tones()
         # Three breakable bricks out of the ball's way: the HUD's "Bricks
         # left : 3" is the reference for "Count lives : 3". The ball goes
@@ -824,6 +830,7 @@ SCENARIOS = {
     f.__name__: f
     for f in (
         startup,
+        startup_1024,
         brick_breaks,
         escape_pause,
         panels,
