@@ -4,21 +4,23 @@
 # BENCHMARKS.md (also written to <build>/bench/summary.md).
 #   scripts/bench.sh
 #   QUORVEX_BUILD_DIR=dir      build somewhere other than build/
-#   BENCH_REPETITIONS=n        repetitions of each benchmark, medians reported (default 5)
-# Run it on an otherwise idle machine: the render and start-up figures share the cores.
+#   BENCH_REPETITIONS=n        repetitions of each benchmark, medians reported (default 10)
+# Each figure and its reference run interleaved in random order, so a change in
+# machine load hits both; still, run it on an otherwise idle machine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh --test
 
 build=${QUORVEX_BUILD_DIR:-build}
-repetitions=${BENCH_REPETITIONS:-5}
+repetitions=${BENCH_REPETITIONS:-10}
 cmake -S . -B "$build" -G Ninja -DQUORVEX_WERROR=ON -DQUORVEX_TESTS=ON >/dev/null
 cmake --build "$build"
 bench="$build/tests/bench"
 out="$build/bench"
 mkdir -p "$out"
 rm -f "$out"/*.json "$out"/steps-*.tsv
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 
 xvfb_log=$(mktemp)
 display_file=$(mktemp)
@@ -36,12 +38,13 @@ export LIBGL_ALWAYS_SOFTWARE=1
 run() {
   local name=$1; shift
   echo "== $name"
-  "$bench/$name" --benchmark_repetitions="$repetitions" --benchmark_display_aggregates_only=true \
+  "$bench/$name" --benchmark_repetitions="$repetitions" --benchmark_enable_random_interleaving=true \
+    --benchmark_display_aggregates_only=true \
     --benchmark_out="$out/$name.json" --benchmark_out_format=json "$@"
 }
-run quorvex_bench_logic --benchmark_min_time=0.5
-run quorvex_bench_render --benchmark_min_time=3
-run quorvex_bench_startup --benchmark_min_time=3
+run quorvex_bench_logic --benchmark_min_time=0.2
+run quorvex_bench_render --benchmark_min_time=1
+run quorvex_bench_startup --benchmark_min_time=1
 echo "== quorvex_startup_steps"
 for i in $(seq "$repetitions"); do
   "$bench/quorvex_startup_steps" "$build/game" >"$out/steps-$i.tsv" 2>/dev/null
@@ -49,7 +52,7 @@ done
 
 {
   echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'), $(uname -sr)"
-  echo "Load average before the run: $(cut -d' ' -f1-3 /proc/loadavg)"
+  echo "Load average before the run: $load_before"
   echo
   python3 tests/bench/summarize.py "$out"
 } | tee "$out/summary.md"

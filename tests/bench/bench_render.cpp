@@ -16,6 +16,7 @@
 #include "platform/events.h"
 #include "platform/gl.h"
 #include "platform/window.h"
+#include "playfield/bricks.h"
 #include "playfield/level.h"
 #include "playfield/sprites.h"
 
@@ -105,13 +106,18 @@ void BM_BareFrame(benchmark::State& state) {
 BENCHMARK(BM_BareFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Not targets, but they show where the difference comes from: the worst
-// case's sprites (bricks, ball, paddle) alone over the bare frame, and the
-// first level of the default folder with the ball resting and no sparks.
-void BM_BareFrameWithSprites(benchmark::State& state) {
+// case's sprites (bricks, ball, paddle) alone over the bare frame, once with
+// their own pictures and once with every brick showing the same one, which
+// saves the texture switch between neighbours; and the first level of the
+// default folder with the ball resting and no sparks.
+void BM_BareFrameWithSprites(benchmark::State& state, bool onePicture) {
     if (!openGameWindow(state)) return;
     if (!loadWorstCaseScene()) {
         state.SkipWithError("the worst-case scene did not load");
         return;
+    }
+    if (onePicture) {
+        for (int i = 0; i < bricks.count; ++i) sprites[bricks[i].sprite].textureSlot = 3;
     }
     for (auto _ : state) {
         takeEvents();
@@ -119,7 +125,12 @@ void BM_BareFrameWithSprites(benchmark::State& state) {
     }
     countFrames(state);
 }
-BENCHMARK(BM_BareFrameWithSprites)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_BareFrameWithSprites, own_pictures, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_BareFrameWithSprites, one_picture, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_RenderFrameFirstLevel(benchmark::State& state) {
     if (!openGameWindow(state)) return;

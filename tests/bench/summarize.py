@@ -109,10 +109,10 @@ def main():
                f"({render['fps']:.0f} fps) | {bare['ns'] / 1e6:.2f} ms ({bare['fps']:.0f} fps) "
                f"bare frame | {render_ratio:.2f} × | ≤ 1.5 × | {verdict(render_ratio <= 1.5)} |")
     out.append(f"| start-up to the first frame | {game_start['ns'] / 1e6:.0f} ms | "
-               f"{bare_start['ns'] / 1e6:.0f} ms bare stack | +{start_diff:.0f} ms | ≤ +50 ms | "
+               f"{bare_start['ns'] / 1e6:.0f} ms bare stack | {start_diff:+.0f} ms | ≤ +50 ms | "
                f"{verdict(start_diff <= 50)} |")
     out.append(f"| peak resident memory | {game_start['peak_rss_MiB']:.1f} MiB | "
-               f"{bare_start['peak_rss_MiB']:.1f} MiB bare stack | +{rss_diff:.1f} MiB | "
+               f"{bare_start['peak_rss_MiB']:.1f} MiB bare stack | {rss_diff:+.1f} MiB | "
                f"≤ +16 MiB | {verdict(rss_diff <= 16)} |")
     out.append("")
     out.append("Further figures from the same run:")
@@ -126,17 +126,21 @@ def main():
                    f"plain sweep {plain['ns']:.0f} ns, {plain['ns'] / fast['ns']:.1f} × slower |")
     out.append(f"| putting the scene back (inside both figures above) | {restore:.0f} ns | |")
     out.append(f"| bare stack drawing one textured quad | {quad_start['ns'] / 1e6:.0f} ms, "
-               f"{quad_start['peak_rss_MiB']:.1f} MiB | +{(quad_start['ns'] - bare_start['ns']) / 1e6:.0f} ms, "
-               f"+{quad_start['peak_rss_MiB'] - bare_start['peak_rss_MiB']:.1f} MiB over the empty window |")
+               f"{quad_start['peak_rss_MiB']:.1f} MiB | {(quad_start['ns'] - bare_start['ns']) / 1e6:+.0f} ms, "
+               f"{quad_start['peak_rss_MiB'] - bare_start['peak_rss_MiB']:+.1f} MiB over the empty window |")
     steps, renderer = steps_table(result_dir)
     first_level = find(m, "BM_RenderFrameFirstLevel")
-    sprites_only = find(m, "BM_BareFrameWithSprites")
+    sprites_only = find(m, "BM_BareFrameWithSprites/own_pictures")
+    one_picture = find(m, "BM_BareFrameWithSprites/one_picture")
     out.append(f"| render frame, first level of the default folder | "
                f"{first_level['ns'] / 1e6:.2f} ms ({first_level['fps']:.0f} fps) | "
                f"{first_level['ns'] / bare['ns']:.2f} × the bare frame |")
     out.append(f"| bare frame plus the worst case's sprites only | "
                f"{sprites_only['ns'] / 1e6:.2f} ms ({sprites_only['fps']:.0f} fps) | "
                f"{sprites_only['ns'] / bare['ns']:.2f} × the bare frame |")
+    out.append(f"| the same, every brick with the same picture | "
+               f"{one_picture['ns'] / 1e6:.2f} ms ({one_picture['fps']:.0f} fps) | "
+               f"{one_picture['ns'] / bare['ns']:.2f} × the bare frame |")
     out.append(f"| GL renderer | {renderer} | |")
     if steps:
         out.append("")
