@@ -15,7 +15,8 @@ const PictureLayout pictureLayouts[PICTURE_COUNT] = {
     {PictureBonusSlow, "Textures/bonus_slow.bmp", 64, 48, 1, 30, 22.5f, 4},
     {PictureBonusFast, "Textures/bonus_fast.bmp", 64, 48, 1, 30, 22.5f, 4},
     {PictureExplosion, "Textures/explosion.bmp", 96, 32, 8, 72, 24, 4},
-    {PictureMenu, "Textures/menu.bmp", 1024, 768, 1, 800, 600, 3},
+    // Power-of-two sides: the mipmap builder would otherwise rescale it at every start.
+    {PictureMenu, "Textures/menu.bmp", 1024, 512, 1, 800, 600, 3},
     {PictureIcon, "quorvex.png", 64, 64, 1, 64, 64, 4},
 };
 

@@ -104,7 +104,7 @@ const PictureFile pictureFiles[] = {
     {"Textures/brick_plain.bmp", 96, 32, 1, false}, {"Textures/brick_tough.bmp", 288, 32, 3, false},
     {"Textures/brick_steel.bmp", 96, 32, 1, false}, {"Textures/bonus_slow.bmp", 64, 48, 1, false},
     {"Textures/bonus_fast.bmp", 64, 48, 1, false},  {"Textures/explosion.bmp", 768, 32, 8, false},
-    {"Textures/menu.bmp", 1024, 768, 1, true},
+    {"Textures/menu.bmp", 1024, 512, 1, true},
 };
 
 TEST(Pictures, HaveTheirSizesFramesAndTransparency) {
