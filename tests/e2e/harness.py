@@ -6,6 +6,7 @@ Every wait has a limit; whatever happens, the game and the X server started
 here are ended when the scenario leaves its `with` block.
 """
 
+import argparse
 import array
 import math
 import os
@@ -34,9 +35,6 @@ def check(condition, message):
 
 def log(message):
     print(message, flush=True)
-
-
-# --- pictures -----------------------------------------------------------------
 
 
 class Image:
@@ -102,11 +100,6 @@ class Image:
         check(count > 0, "empty box %r" % (box,))
         return tuple(c / count for c in total)
 
-    def crop(self, box):
-        x0, y0, x1, y1 = box
-        rows = [self.data[(y * self.width + x0) * 3 : (y * self.width + x1) * 3] for y in range(y0, y1)]
-        return Image(x1 - x0, y1 - y0, b"".join(rows))
-
     def save_png(self, path):
         raw = b"".join(
             b"\x00" + self.data[y * self.width * 3 : (y + 1) * self.width * 3] for y in range(self.height)
@@ -150,32 +143,6 @@ def bounds(points):
     return min(xs), min(ys), max(xs) + 1, max(ys) + 1
 
 
-def clusters(points, gap=12):
-    """Groups of points closer than `gap` pixels (chained), each as a bounding box."""
-    cell = {}
-    for x, y in points:
-        cell.setdefault((x // gap, y // gap), []).append((x, y))
-    seen = set()
-    groups = []
-    for start in cell:
-        if start in seen:
-            continue
-        stack = [start]
-        seen.add(start)
-        members = []
-        while stack:
-            cx, cy = stack.pop()
-            members.extend(cell[(cx, cy)])
-            for dx in (-1, 0, 1):
-                for dy in (-1, 0, 1):
-                    n = (cx + dx, cy + dy)
-                    if n in cell and n not in seen:
-                        seen.add(n)
-                        stack.append(n)
-        groups.append((bounds(members), len(members)))
-    return groups
-
-
 def read_bmp(path):
     """A 24-bit BMP as the game's generator writes them, as an Image (top row first)."""
     with open(path, "rb") as f:
@@ -199,9 +166,6 @@ def swap_bgr(line):
     out[0::3] = line[2::3]
     out[2::3] = line[0::3]
     return bytes(out)
-
-
-# --- sound --------------------------------------------------------------------
 
 
 def write_tone(path, frequency, seconds=0.3, rate=22050):
@@ -258,10 +222,6 @@ class Capture:
             return 0
         (tag, channels, rate, bits), data = got
         return len(data) // (channels * bits // 8)
-
-    def rate(self):
-        got = self._read()
-        return got[0][2] if got else 44100
 
     def mono(self, start=0):
         """Samples from frame `start` on, scaled to -1..1. The game's sources
@@ -332,9 +292,6 @@ def tones_heard(samples, rate, frequencies, size=TONE_WINDOW, share=0.1, level=0
     return heard
 
 
-# --- the game folder ----------------------------------------------------------
-
-
 class Manifest:
     """Setting.ini as three lists of names."""
 
@@ -376,12 +333,7 @@ SLOT_TONES = [440, 620, 810, 1010, 1230, 1470, 1730, 2010]
 BRICK_DESTROYED, BOUNCE, BRICK_HIT, BONUS_CAUGHT, BALL_LOST_A, BALL_LOST_B, LEVEL_DONE_A, LEVEL_DONE_B = range(8)
 
 
-# --- the session --------------------------------------------------------------
-
-
 def parse_args(argv):
-    import argparse
-
     parser = argparse.ArgumentParser()
     parser.add_argument("scenario")
     parser.add_argument("--game-dir", required=True, help="the assembled game folder")
@@ -427,7 +379,11 @@ class Session:
         return 800, 600
 
     def __enter__(self):
-        self.start_x()
+        try:
+            self.start_x()
+        except BaseException:
+            self.__exit__(*sys.exc_info())
+            raise
         return self
 
     def __exit__(self, kind, value, trace):
@@ -447,6 +403,7 @@ class Session:
             except subprocess.TimeoutExpired:
                 self.xvfb.kill()
                 self.xvfb.wait()
+            self.xvfb_log.close()
         if self.args.keep or kind is not None:
             log("game folder kept at %s" % self.folder)
         else:
@@ -577,7 +534,6 @@ class Session:
         while time.monotonic() < deadline:
             boxes = self.windows(title)
             if boxes:
-                time.sleep(0.2)  # let it draw its button
                 return boxes[0]
             check(
                 self.game.proc.poll() is None,
@@ -589,16 +545,22 @@ class Session:
 
     def press_ok(self, box, label="box"):
         """Presses the OK button of a message box with the mouse, as a player does."""
-        image = self.shot(label)
-        # The button is the one lighter rectangle in the box's lower half.
-        region = (box.x, box.y + box.height // 2, box.x + box.width, box.y + box.height)
-        background = image.pixel(box.x + 3, box.y + 3)
-        lighter = [
-            (x, y)
-            for x, y, r, g, b in image.pixels(region)
-            if r + g + b > sum(background) + 60 and max(r, g, b) - min(r, g, b) < 40
-        ]
-        check(len(lighter) > 100, "no OK button found in the %r box" % box.name)
+        # The button is the one lighter rectangle in the box's lower half;
+        # the box may still be drawing itself when it is first seen.
+        deadline = time.monotonic() + 5
+        while True:
+            image = self.shot(label)
+            region = (box.x, box.y + box.height // 2, box.x + box.width, box.y + box.height)
+            background = image.pixel(box.x + 3, box.y + 3)
+            lighter = [
+                (x, y)
+                for x, y, r, g, b in image.pixels(region)
+                if r + g + b > sum(background) + 60 and max(r, g, b) - min(r, g, b) < 40
+            ]
+            if len(lighter) > 100:
+                break
+            check(time.monotonic() < deadline, "no OK button found in the %r box" % box.name)
+            time.sleep(0.1)
         x0, y0, x1, y1 = bounds(lighter)
         self.x.move_pointer((x0 + x1) // 2, (y0 + y1) // 2)
         time.sleep(0.05)
@@ -637,14 +599,8 @@ class Game:
             run += 1
         self.stderr_path = os.path.join(session.shots, "stderr-%d.txt" % run)
         self.stdout_path = os.path.join(session.shots, "stdout-%d.txt" % run)
-        self.proc = subprocess.Popen(
-            ["./quorvex"],
-            cwd=folder,
-            env=env,
-            stdin=subprocess.DEVNULL,
-            stdout=open(self.stdout_path, "w"),
-            stderr=open(self.stderr_path, "w"),
-        )
+        with open(self.stdout_path, "w") as out, open(self.stderr_path, "w") as err:
+            self.proc = subprocess.Popen(["./quorvex"], cwd=folder, env=env, stdin=subprocess.DEVNULL, stdout=out, stderr=err)
         self.window = None
         self._windows = {}
 
@@ -688,9 +644,6 @@ class Game:
         self.session.x.move_pointer(x, y)
         self.frames(3)
 
-    def move_ndc(self, x, y):
-        self.move(*self.session.ndc_to_screen(x, y))
-
     def press(self, x=None, y=None, ends_game=False):
         """A left press held over a few frames, released where it was made.
         A press that ends the game is held for a fixed time instead."""
@@ -707,9 +660,6 @@ class Game:
         self.session.x.drain_frames()
         self.session.xdotool("mouseup", 1)
         self.frames(3)
-
-    def press_ndc(self, x, y):
-        self.press(*self.session.ndc_to_screen(x, y))
 
     def escape(self, before=None, settle=True):
         """One press of Escape. The game toggles the menu at most once in 20
@@ -775,9 +725,6 @@ class Game:
             for slot in self._windows[k]:
                 heard[slot].append((k * hop - since) / rate)
         return heard
-
-
-# --- HUD text -----------------------------------------------------------------
 
 
 def text_cells(image, x, y, count, advance, rows, keep):

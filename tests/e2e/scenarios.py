@@ -7,6 +7,7 @@ and keeps its screenshots and the game's output in SHOTS/NAME/.
 """
 
 import os
+import signal
 import sys
 import time
 
@@ -26,7 +27,6 @@ from harness import (  # noqa: E402
     bounds,
     changed_pixels,
     check,
-    clusters,
     green_text,
     log,
     loud_stretches,
@@ -55,11 +55,8 @@ SMALL_ADVANCE, SMALL_ROWS, DIGIT_ROWS = 14, (-17, 6), (-12, 2)
 # The large font's character width by screen width: the button labels.
 LARGE_ADVANCE = {320: 6, 640: 12, 800: 14, 1024: 18, 1280: 21}
 CURSOR_HALF = 0.05
-PADDLE_Y, RESTING_BALL_Y, BALL_SIZE = -0.85, -0.825, 0.085
+RESTING_BALL_Y, BALL_SIZE = -0.825, 0.085
 BRICK_W, BRICK_H = 0.18, 0.08
-
-
-# --- what the screen shows ----------------------------------------------------
 
 
 def button_box(image, name, inset=0):
@@ -304,9 +301,6 @@ def level_boxes(image, bricks, margin=4):
     return [brick_box(image, x, y, inset=-margin) for x, y, _, _ in bricks]
 
 
-# --- scenarios ----------------------------------------------------------------
-
-
 def startup(args, name="startup", video=None):
     """The default folder: the menu covers the screen, four labelled buttons,
     the cursor sprite follows the pointer, a hovered button turns brighter."""
@@ -377,8 +371,9 @@ def startup_1024(args):
 
 
 def play_one_brick(s, game, brick):
-    """New game, pointer in the middle, launch: waits until the brick breaks.
-    Returns the screenshot taken with the ball resting and the tones heard."""
+    """New game, pointer in the middle, launch: waits until the brick breaks
+    and the sparks have died out. Returns the screenshot taken with the ball
+    resting and the capture mark of the launch."""
     game.press(*button_centre(s, "New game"))
     game.move(s.width // 2, s.height // 2)
     resting = s.shot("resting")
@@ -849,6 +844,8 @@ SCENARIOS = {
 
 
 def main(argv):
+    # A runner that stops the scenario still gets the game and the X server ended.
+    signal.signal(signal.SIGTERM, lambda number, frame: sys.exit(128 + number))
     args = parse_args(argv)
     scenario = SCENARIOS.get(args.scenario)
     if scenario is None:
