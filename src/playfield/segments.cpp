@@ -15,6 +15,15 @@ namespace {
 bool within(float v, float a, float b) {
     return std::min(a, b) <= v && v <= std::max(a, b);
 }
+
+// Where a sloped path crosses an axis-aligned line, found by moving along the
+// path itself and kept inside it. The slope form y = m * x - k cancels badly
+// for a steep path (and x = (y + k) / m for a flat one): the crossing landed
+// just outside the path's own tiny range and the ball slipped through the edge.
+float alongPath(float from, float to, float fromOther, float toOther, float lineOther) {
+    float along = from + (lineOther - fromOther) / (toOther - fromOther) * (to - from);
+    return std::clamp(along, std::min(from, to), std::max(from, to));
+}
 }  // namespace
 
 bool intersectSegments(float a1x, float a1y, float a2x, float a2y, float b1x, float b1y, float b2x,
@@ -46,6 +55,8 @@ bool intersectSegments(float a1x, float a1y, float a2x, float a2y, float b1x, fl
         x = a1x;
     } else if (mA == mB) {
         return false;
+    } else if (bHorizontal) {
+        x = alongPath(a1x, a2x, a1y, a2y, b1y);
     } else {
         x = (kB - kA) / (mB - mA);
     }
@@ -56,7 +67,7 @@ bool intersectSegments(float a1x, float a1y, float a2x, float a2y, float b1x, fl
     } else if (aHorizontal) {
         y = a1y;
     } else if (!aVertical) {
-        y = mA * x - kA;
+        y = bVertical ? alongPath(a1y, a2y, a1x, a2x, x) : mA * x - kA;
     } else {
         return false;
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "playfield_reset.h"
 
 namespace {
@@ -70,6 +72,32 @@ TEST(IntersectExactness, FixedCoordinateOfAnAxisSegmentIsCopied) {
     EXPECT_EQ(hit.y, 0.85f);
     ASSERT_TRUE(intersectSegments(0.9f, 0.1f, 1.2f, 0.33f, 1, 1, 1, -1, &hit));
     EXPECT_EQ(hit.x, 1.0f);
+}
+
+// A steep path that crosses a horizontal edge (the ball launched almost straight
+// up into a brick's bottom) and a flat one that crosses a vertical edge must
+// always hit, however narrow the path's own range across the edge.
+TEST(IntersectExactness, SteepAndFlatPathsNeverSlipThroughAnEdge) {
+    int misses = 0, tries = 0;
+    const float dirX = 0.01f * std::cos(1.57f), dirY = 0.01f * std::sin(1.57f);
+    for (float dt : {0.001f, 0.004f, 0.0167f}) {
+        for (int i = 0; i < 4000; ++i) {
+            float x = -0.9f + 1.8f * static_cast<float>(i) / 4000;
+            float edge = 0.3f + 0.0001f * static_cast<float>(i % 97);
+            float stepX = dirX * 50.0f * dt, stepY = dirY * 50.0f * dt;
+            float fraction = static_cast<float>(i % 13 + 1) / 14;  // where in the step it crosses
+            float startY = edge - stepY * fraction;
+            HitPoint hit{};
+            ++tries;
+            bool steep = intersectSegments(x, startY, x + stepX, startY + stepY, x - 0.085f, edge,
+                                           x + 0.085f, edge, &hit);
+            // The same, turned a quarter: a flat path into a vertical edge.
+            bool flat = intersectSegments(startY, x, startY + stepY, x + stepX, edge, x + 0.035f,
+                                          edge, x - 0.035f, &hit);
+            misses += !steep + !flat;
+        }
+    }
+    EXPECT_EQ(misses, 0) << "of " << 2 * tries;
 }
 
 TEST(SegmentTable, AddsInOrderAndRefusesWhenFull) {
