@@ -19,10 +19,9 @@
 #include "playfield/level.h"
 
 void startUp() {
-    // 1. The render context is created with the window (createGameWindow).
-    initAudio();         // 2
-    hideSystemCursor();  // 3
-    /* 4. the context is already current */
+    // 1 and 4: createGameWindow has already made the render context and made it current.
+    initAudio();                       // 2
+    hideSystemCursor();                // 3
     loadAssetManifest("Setting.ini");  // 5
     readTotals();                      // 6
     loadLevel("Levels/Level_01.lvl");  // 7: this fixed path, not the list's first entry
