@@ -55,7 +55,9 @@ void loadTexture(const char* path) {
     bool decoded = readBmpImage(path, &image);
     int slot = ++textureCount;
     if (!decoded) return;  // the reader has said why; the slot stays reserved
-    std::vector<unsigned char> rgba(static_cast<size_t>(image.width) * image.height * 4);
+    // One pixel more than the picture: GLU reads up to one pixel past the end
+    // when it rescales a picture whose height is not a power of two.
+    std::vector<unsigned char> rgba(static_cast<size_t>(image.width) * image.height * 4 + 4);
     convertToRgba(image.pixels.data(), image.width * image.height, rgba.data());
     glGenTextures(1, &textureIds[slot]);
     glBindTexture(GL_TEXTURE_2D, textureIds[slot]);
