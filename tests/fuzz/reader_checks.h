@@ -1,0 +1,175 @@
+#pragma once
+// What each reader of outside input promises whatever the file holds. The
+// fuzzers abort on a broken promise; the regression test replays the inputs
+// they found through the same checks.
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/game_state.h"
+#include "app/random.h"
+#include "app/video_settings.h"
+#include "assets/textures.h"
+#include "game/flow.h"
+#include "game/totals.h"
+#include "platform/bmp.h"
+#include "platform/window.h"
+#include "playfield/level.h"
+#include "playfield_checks.h"
+#include "recorder.h"
+
+inline std::string readWholeFile(const char* path) {
+    std::string contents;
+    FILE* file = std::fopen(path, "rb");
+    if (!file) return contents;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) contents.append(buffer, n);
+    std::fclose(file);
+    return contents;
+}
+
+inline bool writeWholeFile(const char* path, const void* data, size_t size) {
+    FILE* file = std::fopen(path, "wb");
+    if (!file) return false;
+    bool ok = std::fwrite(data, 1, size, file) == size;
+    return (std::fclose(file) == 0) && ok;
+}
+
+inline std::string checkBmpResult(bool decoded, const RgbImage& image) {
+    const auto& boxes = serviceRecord.boxes;
+    if (decoded) {
+        if (!boxes.empty()) return "a decoded picture also showed a message";
+        if (image.width <= 0 || image.height <= 0) return "a decoded picture has no pixels";
+        size_t expected = static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 3;
+        if (image.pixels.size() != expected) return "the pixels do not fill width x height x 3";
+        return "";
+    }
+    if (boxes.size() != 1)
+        return "a refused picture showed " + std::to_string(boxes.size()) + " messages";
+    const std::string& text = boxes[0].text;
+    bool known = text == "Unknown DIB file format." || text == "Image file conversion error." ||
+                 text == "Out of memory." || text.rfind("Failed to open DIB file ", 0) == 0;
+    if (boxes[0].caption != "Error" || !known) return "unknown message: " + text;
+    return "";
+}
+
+inline void resetManifestState() {
+    textureCount = 0;
+    std::memset(textureIds, 0, sizeof textureIds);
+    std::memset(levelFiles, 0, sizeof levelFiles);
+    gameState.levelCount = 0;
+}
+
+inline std::string checkManifestResult() {
+    if (serviceRecord.quitRequests != 0) return "an existing manifest asked to quit";
+    if (textureCount < 0 || textureCount > MAX_TEXTURES - 1) {
+        return "texture count " + std::to_string(textureCount);
+    }
+    if (gameState.levelCount < 0 || gameState.levelCount > MAX_LEVELS) {
+        return "level count " + std::to_string(gameState.levelCount);
+    }
+    for (int i = 0; i < gameState.levelCount; ++i) {
+        if (strnlen(levelFiles[i], MAX_NAME) == MAX_NAME) {
+            return "level name " + std::to_string(i) + " is not terminated";
+        }
+    }
+    return "";
+}
+
+inline std::string checkVideoSettingsResult() {
+    const auto& record = serviceRecord;
+    int depth;
+    uint32_t modeWidth, modeHeight;
+    bool fullScreen = displayModeRequested(&depth, &modeWidth, &modeHeight);
+    if (record.quitRequests != 0) return "an existing Video.ini asked to quit";
+    if (record.processExits > 0) {
+        if (record.processExits != 1 || record.boxes.size() != 1 ||
+            record.boxes[0].text != "Video mode is not correct!") {
+            return "a refused size must show one message and end the process once";
+        }
+        if (gameState.screenWidth != 0 || gameState.screenHeight != 0 || fullScreen) {
+            return "a refused size still set the display";
+        }
+        return "";
+    }
+    if (!record.boxes.empty()) return "an accepted size showed a message";
+    if (!isAcceptedWidth(gameState.screenWidth) || !isAcceptedHeight(gameState.screenHeight)) {
+        return "size " + std::to_string(gameState.screenWidth) + " x " +
+               std::to_string(gameState.screenHeight) + " was taken";
+    }
+    if (fullScreen &&
+        (modeWidth != gameState.screenWidth || modeHeight != gameState.screenHeight)) {
+        return "the full-screen mode differs from the window size";
+    }
+    return "";
+}
+
+// Reads Scores.ini of the working directory, then writes the totals back and
+// reads them again: the writer's text must be exactly "%d %d" and read the same.
+inline std::string checkTotalsRoundTrip() {
+    gameState.totalScore = 0;
+    gameState.totalBricks = 0;
+    readTotals();
+    if (!serviceRecord.boxes.empty()) return "an existing Scores.ini showed a message";
+    int score = gameState.totalScore, bricksDone = gameState.totalBricks;
+    if (!writeTotals()) return "the totals could not be written back";
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%d %d", score, bricksDone);
+    if (readWholeFile(TOTALS_FILE) != expected) return "Scores.ini is not exactly \"%d %d\"";
+    gameState.totalScore = gameState.totalBricks = 12345;
+    readTotals();
+    if (gameState.totalScore != score || gameState.totalBricks != bricksDone) {
+        return "the totals written back read differently";
+    }
+    return "";
+}
+
+inline void resetPlayfieldState() {
+    clearPlayfield();
+    gameState = GameState{};
+    gameState.screenWidth = 800;
+    gameState.screenHeight = 600;
+    gameState.cursorX = 400;
+    gameState.lives = 3;
+    seedRandom(1);
+}
+
+inline std::string checkLoadedLevel() {
+    if (serviceRecord.quitRequests != 0) return "an existing level file asked to quit";
+    for (const RecordedBox& box : serviceRecord.boxes) {
+        if (box.caption != "Error") return "level message with caption " + box.caption;
+    }
+    if (bricks.count > MAX_BRICKS - 1) return "more bricks than a level may hold";
+    if (balls.count != 1 || paddles.count != 1) return "the level has no ball or no paddle";
+    return findPlayfieldFault();
+}
+
+// Plays the loaded level without drawing: the paddle follows the ball with a
+// changing aim, so the ball reaches whatever the file put in its way.
+inline std::string playLevelWithoutDrawing(int frames, float dt) {
+    gameState.dt = dt;
+    gameState.ballLaunched = 1;
+    for (int frame = 0; frame < frames; ++frame) {
+        if (balls.count > 0) {
+            float aim = 0.06f * std::sin(0.37f * static_cast<float>(frame));
+            float x = balls[0].x - aim;
+            float half = static_cast<float>(gameState.screenWidth) * 0.5f;
+            gameState.cursorX = static_cast<int>(std::lround(x * half * 1.17f + half));
+        }
+        for (int i = 0; i < balls.count; ++i) updateBall(i);
+        syncBallSprites();
+        updateBrickWobble();
+        updatePaddles();
+        animateSprites();
+        updateParticles();
+        countBricksLeft();
+        std::string fault = findPlayfieldFault();
+        if (fault.empty()) fault = findBricksLeftFault();
+        if (!fault.empty()) return "frame " + std::to_string(frame) + ": " + fault;
+        gameState.ballLaunched = 1;
+    }
+    return "";
+}
