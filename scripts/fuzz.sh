@@ -20,13 +20,14 @@ if ! log=$(cmake --build "$build" --target quorvex_fuzzers game_assets 2>&1); th
 fi
 build=$(cd "$build" && pwd)
 
-# reader, longest input, seed folders and files (found inputs come first).
+# reader, longest input, seed folders and files besides the kept inputs of
+# tests/fixtures/fuzz/<reader>/.
 readers=(
   "bmp_reader 16384 tests/fixtures/bmp $build/game/Textures"
-  "asset_manifest 4096 data/Setting.ini tests/fuzz/seeds/asset_manifest"
+  "asset_manifest 4096 data/Setting.ini"
   "level_loader 4096 data/Levels tests/fixtures/levels tools/tests/fixtures"
-  "video_settings 4096 data/Video.ini tests/fuzz/seeds/video_settings"
-  "totals_reader 4096 data/Scores.ini tests/fuzz/seeds/totals_reader"
+  "video_settings 4096 data/Video.ini"
+  "totals_reader 4096 data/Scores.ini"
 )
 
 pids=()

@@ -1,0 +1,71 @@
+// Situations the long in-process game (tests/soak) ran into, kept as small
+// cases of their own.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "assets/textures.h"
+#include "playfield_reset.h"
+
+namespace {
+constexpr float FRAME = 1.0f / 60.0f;
+
+struct Gap {
+    const char* where;
+    float bricks[3][2];  // unbreakable bricks; x of 2 or more means none
+    float x, y, dirX, dirY, speed;
+};
+
+// Gaps of the default levels a little wider than the ball, seen in the soak:
+// at speed, the ball answered one side and then the other, each answer
+// flipping the same component and cancelling the move, so it stood still for
+// good and the level could never end. It must get out of the gap.
+const Gap gaps[] = {
+    {"between the left wall and a brick (level 8)",
+     {{-0.81f, 0.22f}, {2, 0}, {2, 0}},
+     -0.949f,
+     0.267f,
+     -0.0053f,
+     -0.0085f,
+     4.0f},
+    {"between bricks above and a brick below (level 10)",
+     {{-0.72f, 0.22f}, {-0.54f, 0.22f}, {-0.54f, 0.06f}},
+     -0.636f,
+     0.138f,
+     0.00199f,
+     -0.0098f,
+     3.97f},
+};
+
+TEST(SoakRegressions, DISABLED_AFastBallInANarrowGapKeepsMoving) {
+    for (const Gap& gap : gaps) {
+        SCOPED_TRACE(gap.where);
+        resetPlayfield();
+        for (const auto& brick : gap.bricks) {
+            if (brick[0] < 2) addBrick(brick[0], brick[1], 1, 2);
+        }
+        addBall(gap.x, gap.y, 0, gap.speed, 0, 0);
+        addPaddle(-0.5f, 0, 0.25f, 0.1f, 0, -0.08f);
+        placePaddle(0, 0, -0.85f);
+        addSegment(-1, -1, -1, 1);
+        addSegment(1, 1, 1, -1);
+        addSegment(1, 0.85f, -1, 0.85f);
+        balls[0].dirX = gap.dirX;
+        balls[0].dirY = gap.dirY;
+        updateRimPoints();
+        gameState.ballLaunched = 1;
+        gameState.dt = FRAME;
+
+        float moved = 0;
+        for (int frame = 0; frame < 120; ++frame) {
+            float x = balls[0].x, y = balls[0].y;
+            updateBall(0);
+            syncBallSprites();
+            moved += std::fabs(balls[0].x - x) + std::fabs(balls[0].y - y);
+        }
+        EXPECT_GT(moved, 0.1f) << "the ball is still at " << balls[0].x << ", " << balls[0].y;
+    }
+    resetPlayfield();
+}
+}  // namespace
