@@ -2,6 +2,8 @@
 # Builds Quorvex and runs its whole test suite under a private X server.
 #   scripts/test.sh            everything CI runs
 #   QUORVEX_BUILD_DIR=dir      build somewhere other than build/
+#                              (also dir-asan/ and dir-fuzz/ for the sanitizer and fuzz runs)
+#   QUORVEX_FUZZ_SECONDS=n     seconds per fuzzer, default 30
 # Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,3 +35,11 @@ export LIBGL_ALWAYS_SOFTWARE=1
 echo "== tests on display $DISPLAY"
 
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+
+# The soak, the kill tests and the leak run are part of the suite above
+# (labels soak, crash, leaks). The unit and GL suites once more with the
+# sanitizers, then every reader of outside input fuzzed for a bounded time.
+echo "== sanitizers"
+QUORVEX_ASAN_BUILD_DIR="${build}-asan" scripts/sanitize.sh
+echo "== fuzzers"
+QUORVEX_FUZZ_BUILD_DIR="${build}-fuzz" scripts/fuzz.sh "${QUORVEX_FUZZ_SECONDS:-30}"

@@ -80,8 +80,7 @@ struct Soak {
     float restX;
     long levelFrames;
     bool pressBeforeFrame;
-    float stillX, stillY;
-    long stillFrames;
+    long idleFrames;
 
     // What the previous frame left.
     int lastLives;
@@ -336,17 +335,18 @@ void checkFrame(Soak& soak) {
         return fail(soak, "the ball left the playfield at " + std::to_string(ball.x) + ", " +
                               std::to_string(ball.y));
     }
+    // A flying ball comes down to the paddle or breaks something within
+    // seconds; one that does neither for 30 s of play is stuck, standing,
+    // shaking in place or circling where the paddle cannot reach it.
     bool inPlay = gameState.ballLaunched && !gameState.levelComplete && !gameState.menuVisible;
-    if (inPlay && ball.x == soak.stillX && ball.y == soak.stillY) {
-        if (++soak.stillFrames == 120) {
-            return fail(soak, "the ball stood still for 2 s at " + std::to_string(ball.x) + ", " +
-                                  std::to_string(ball.y) + " with speed " +
-                                  std::to_string(ball.speed));
-        }
-    } else {
-        soak.stillFrames = 0;
-        soak.stillX = ball.x;
-        soak.stillY = ball.y;
+    if (!inPlay || ball.y < -0.6f || gameState.totalScore != soak.lastTotalScore) {
+        soak.idleFrames = 0;
+    } else if (++soak.idleFrames == 30 * 60) {
+        return fail(soak,
+                    "the ball has flown 30 s without coming down or breaking anything; now at " +
+                        std::to_string(ball.x) + ", " + std::to_string(ball.y) + ", direction " +
+                        std::to_string(ball.dirX) + ", " + std::to_string(ball.dirY) + ", speed " +
+                        std::to_string(ball.speed));
     }
     if (gameState.lives < 0) return fail(soak, "lives below 0 after the frame");
     if (gameState.levelIndex < 0 || gameState.levelIndex > gameState.levelCount) {

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "assets/textures.h"
+#include "playfield/level.h"
 #include "playfield_reset.h"
 
 namespace {
@@ -66,6 +68,42 @@ TEST(SoakRegressions, DISABLED_AFastBallInANarrowGapKeepsMoving) {
         }
         EXPECT_GT(moved, 0.1f) << "the ball is still at " << balls[0].x << ", " << balls[0].y;
     }
+    resetPlayfield();
+}
+// Level 9 near its end, with four breakable bricks left up on the sides: the
+// ball, sent off at speed under the upper row of unbreakable bricks, circles
+// between the two rows and the left wall for good, never coming down to the
+// paddle nor reaching a brick it could break, so the level cannot end.
+TEST(SoakRegressions, DISABLED_NoBallCirclesForGoodBetweenUnbreakableBricks) {
+    resetPlayfield();
+    std::memset(levelFiles, 0, sizeof levelFiles);
+    loadLevel(QUORVEX_SOURCE_DIR "/data/Levels/Level_09.lvl");
+    const float left[4][2] = {{0.90f, 0.62f}, {-0.90f, 0.54f}, {-0.72f, 0.54f}, {0.90f, 0.54f}};
+    for (int b = bricks.count - 1; b >= 0; --b) {
+        bool keep = bricks[b].type == 2;
+        for (const auto& p : left) {
+            keep = keep ||
+                   (std::fabs(bricks[b].x - p[0]) < 1e-3f && std::fabs(bricks[b].y - p[1]) < 1e-3f);
+        }
+        if (!keep) removeBrick(b);
+    }
+    ASSERT_EQ(bricks.count, 16);
+    balls[0].x = -0.497f;
+    balls[0].y = 0.340f;
+    balls[0].speed = 4.0f;
+    balls[0].dirX = 0.01f * std::sin(-2.29f);
+    balls[0].dirY = 0.01f * std::cos(-2.29f);
+    updateRimPoints();
+    gameState.ballLaunched = 1;
+    gameState.dt = FRAME;
+
+    bool cameDown = false;
+    for (int frame = 0; frame < 100 * 60 && !cameDown; ++frame) {
+        updateBall(0);
+        syncBallSprites();
+        cameDown = balls[0].y < -0.6f || bricks.count < 16;
+    }
+    EXPECT_TRUE(cameDown) << "after 100 s the ball is at " << balls[0].x << ", " << balls[0].y;
     resetPlayfield();
 }
 }  // namespace
