@@ -42,21 +42,44 @@ if ! timeout 120 xdotool search --sync --onlyvisible --name '^Quorvex$' >/dev/nu
     cat "$work/game.log" "$work/valgrind.log" >&2
     exit 1
 fi
-# Button centres in the 320 x 240 window at (0, 0), from their NDC positions.
-# The menu acts on a button in every frame in which the left button is held
-# over it, so holding for a while is safe however slow the frames are.
-sleep 2
-xdotool mousemove 46 162 mousedown 1 sleep 2 mouseup 1  # New game
+
+# Under Valgrind, and more so beside other tests, a frame can take long; so
+# each step waits until the screen shows it took. The top 16 rows are the
+# menu's picture while it is shown and the HUD (score, bricks left) in play.
+band() { import -window root -crop 320x16+0+0 -depth 8 rgb:- 2>/dev/null | md5sum; }
+black=$(head -c $((320 * 16 * 3)) /dev/zero | md5sum)
+# waitFor TEST SECONDS: polls the shell test TEST until it holds.
+waitFor() {
+    local deadline=$((SECONDS + $2))
+    until eval "$1"; do
+        if ended || [ $SECONDS -ge $deadline ]; then return 1; fi
+        sleep 0.5
+    done
+}
+step() {
+    if ! waitFor "$1" 180; then
+        echo "FAIL: $2" >&2
+        cat "$work/game.log" >&2
+        exit 1
+    fi
+}
+step '[ "$(band)" != "$black" ]' "the menu was never drawn"
 sleep 1
+menu=$(band)
+# Button centres in the 320 x 240 window at (0, 0), from their NDC positions.
+# A button acts in every frame in which the left button is held over it.
+xdotool mousemove 46 162 mousedown 1  # New game
+step '[ "$(band)" != "$menu" ]' "New game did not start a game"
+xdotool mouseup 1
+sleep 1
+play=$(band)
 xdotool mousemove 160 200 click 1  # launches the ball up level 1's middle column
-sleep 10
+step '[ "$(band)" != "$play" ]' "the launched ball broke no brick"
+sleep 3
 # Escape held with the button held over Exit: the first frame that shows the
 # menu also leaves through Exit.
 xdotool mousemove 274 162 mousedown 1 keydown Escape
-for _ in $(seq 600); do
-    ended && break
-    sleep 0.2
-done
+waitFor false 300
 xdotool keyup Escape mouseup 1
 if ! ended; then
     echo "FAIL: the game did not end through Exit" >&2
@@ -70,8 +93,7 @@ gamePid=""
 pid=$(head -n 1 "$work/valgrind.log" | sed -n 's/^==\([0-9]*\)==.*/\1/p')
 summary=$(grep -E "^==$pid== +(definitely lost|indirectly lost|suppressed|ERROR SUMMARY)" "$work/valgrind.log" |
     sed 's/^==[0-9]*== *//; s/ from [0-9]* contexts//' | tr -s ' ' | paste -sd ';' -)
-# Exit writes "score bricks" with no line break; a brick was hit if the game
-# was really played.
+# Exit writes "score bricks" with no line break, the score above 0 here.
 played=no
 if grep -qxE -- '[1-9][0-9]* [0-9]+' Scores.ini && [ "$(wc -l <Scores.ini)" -eq 0 ]; then
     played=yes
