@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "assets/sound.h"
+#include "game/frame.h"
 #include "platform/events.h"
 #include "platform/gl.h"
 #include "platform/window.h"
@@ -24,16 +25,7 @@ void drawTexturedQuad() {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_BLEND);
     glEnable(GL_TEXTURE_2D);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex2f(-1, -1);
-    glTexCoord2f(0, 1);
-    glVertex2f(-1, 1);
-    glTexCoord2f(1, 1);
-    glVertex2f(1, 1);
-    glTexCoord2f(1, 0);
-    glVertex2f(1, -1);
-    glEnd();
+    drawFullScreenQuad();
 }
 }  // namespace
 

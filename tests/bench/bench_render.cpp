@@ -81,16 +81,7 @@ void drawBareFrame(bool withSprites) {
     glEnable(GL_BLEND);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, starfieldTexture);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex2f(-1, -1);
-    glTexCoord2f(0, 1);
-    glVertex2f(-1, 1);
-    glTexCoord2f(1, 1);
-    glVertex2f(1, 1);
-    glTexCoord2f(1, 0);
-    glVertex2f(1, -1);
-    glEnd();
+    drawFullScreenQuad();
     if (withSprites) drawSprites();
     swapGameWindow();
 }
