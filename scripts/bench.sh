@@ -10,6 +10,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# Everything runs under an X server of its own, with software GL.
+if [ -z "${QUORVEX_BENCH_UNDER_X:-}" ]; then
+  QUORVEX_BENCH_UNDER_X=1 exec scripts/with-private-x.sh scripts/bench.sh "$@"
+fi
+
 scripts/install-deps.sh --test
 
 build=${QUORVEX_BUILD_DIR:-build}
@@ -21,19 +26,6 @@ out="$build/bench"
 mkdir -p "$out"
 rm -f "$out"/*.json "$out"/steps-*.tsv
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
-
-xvfb_log=$(mktemp)
-display_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp +extension GLX 3>"$display_file" >"$xvfb_log" 2>&1 &
-xvfb_pid=$!
-cleanup() { kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; rm -f "$xvfb_log" "$display_file"; }
-trap cleanup EXIT
-for _ in $(seq 100); do [ -s "$display_file" ] && break; sleep 0.1; done
-if [ ! -s "$display_file" ]; then
-  echo "Xvfb did not start:" >&2; cat "$xvfb_log" >&2; exit 1
-fi
-export DISPLAY=":$(cat "$display_file")"
-export LIBGL_ALWAYS_SOFTWARE=1
 
 run() {
   local name=$1; shift
