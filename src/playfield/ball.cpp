@@ -20,6 +20,12 @@ namespace {
 constexpr float RIM_RADIUS = 0.03f;
 constexpr float MIN_SPEED = 0.5f;
 constexpr float MAX_SPEED = 4.0f;
+// How far short of its first contact a bouncing ball stops.
+constexpr float CONTACT_GAP = 0.001f;
+// Bounces off walls and unbreakable bricks alone, with no paddle and no damage
+// in between, after which every further one tilts the ball's course.
+constexpr int IDLE_BOUNCES_BEFORE_TILT = 16;
+constexpr float TILT = 0.15f;
 
 struct Hit {
     int segment;
@@ -87,14 +93,16 @@ void destroyBrick(int b) {
     removeBrick(b);
 }
 
-void strikeSegment(int s) {
+// True when the hit did damage.
+bool strikeSegment(int s) {
     int b = findBrickBySegment(s);
     if (b < 0) {
         playSound(1);
-        return;
+        return false;
     }
     Brick& brick = bricks[b];
-    if (brick.type == 2) {
+    bool damages = brick.type != 2;
+    if (!damages) {
         playSound(1);
     } else {
         playSound(2);
@@ -103,6 +111,28 @@ void strikeSegment(int s) {
         addPoints(1);
     }
     if (brick.hits < 1) destroyBrick(b);
+    return damages;
+}
+
+// Walls and unbreakable bricks reflect exactly, so the ball can fall into a
+// round that never comes down nor meets a brick it could break. A small random
+// turn of the course after a long run of such bounces gets it out; the turn
+// never undoes the reflection just made.
+void tiltAfterIdleBounces(Ball& ball, bool flippedY) {
+    if (++ball.idleBounces < IDLE_BOUNCES_BEFORE_TILT) return;
+    float angle = drawRandom() % 2 == 0 ? TILT : -TILT;
+    for (int attempt = 0; attempt < 2; ++attempt, angle = -angle) {
+        float c = std::cos(angle);
+        float s = std::sin(angle);
+        float x = ball.dirX * c - ball.dirY * s;
+        float y = ball.dirX * s + ball.dirY * c;
+        bool keepsSide = flippedY ? (y > 0) == (ball.dirY > 0) : (x > 0) == (ball.dirX > 0);
+        if (keepsSide) {
+            ball.dirX = x;
+            ball.dirY = y;
+            return;
+        }
+    }
 }
 
 void loseBall(Ball& ball) {
@@ -111,6 +141,7 @@ void loseBall(Ball& ball) {
     ball.speed = 0.5f;
     ball.dirX = 0.01f * std::cos(1.57f);
     ball.dirY = 0.01f * std::sin(1.57f);
+    ball.idleBounces = 0;
     gameState.ballLaunched = 0;
     gameState.lives -= 1;
     playSound(drawRandom() % 2 == 0 ? 4 : 5);
@@ -127,6 +158,7 @@ void addBall(float x, float y, float angle, float speed, float spriteOffsetX, fl
     ball->speed = speed;
     ball->spriteOffsetX = spriteOffsetX;
     ball->spriteOffsetY = spriteOffsetY;
+    ball->idleBounces = 0;
     ball->sprite = addSprite(2, 24, 1.0f, 0, 0, 0.085f, 0.085f, 1, 0);
 }
 
@@ -222,6 +254,27 @@ bool sweepBall(const Ball& ball, float dx, float dy, BallHit* answer) {
     return false;
 }
 
+// The share of the step (dx, dy) that the ball's rim can travel before any rim
+// point meets a segment, less a small gap: 0 when one already touches.
+float freeShareOfStep(const Ball& ball, float dx, float dy) {
+    float length = std::sqrt(dx * dx + dy * dy);
+    if (!(length > CONTACT_GAP)) return 0.0f;
+    float nearest = length;
+    for (int k = 0; k < 8; ++k) {
+        float rx = ball.rim[k].x;
+        float ry = ball.rim[k].y;
+        Box path = boxOf(rx, ry, rx + dx, ry + dy);
+        for (int j = 0; j < segments.count; ++j) {
+            const Segment& s = segments[j];
+            if (!boxesMeet(path, boxOf(s.x1, s.y1, s.x2, s.y2))) continue;
+            HitPoint p;
+            if (!intersectSegments(rx, ry, rx + dx, ry + dy, s.x1, s.y1, s.x2, s.y2, &p)) continue;
+            nearest = std::min(nearest, hitDistance(rx, ry, p));
+        }
+    }
+    return std::max(0.0f, nearest - CONTACT_GAP) / length;
+}
+
 void updateBall(int index) {
     if (index < 0 || index >= balls.count) return;
     Ball& ball = balls[index];
@@ -233,13 +286,15 @@ void updateBall(int index) {
         dy = ball.dirY * ball.speed * 100.0f * gameState.dt;
     }
 
-    bool moves = true;
+    float share = 1.0f;
     BallHit hit;
     if (sweepBall(ball, dx, dy, &hit)) {
         spawnParticles(5, 5.0f, hit.x, hit.y, 1.0f, 1.0f, 1.0f);
         ball.speed += 0.005f;
         clampSpeed(ball);
-        if (paddles.count > 0 && hit.segment == paddles[0].segment) {
+        bool paddleHit = paddles.count > 0 && hit.segment == paddles[0].segment;
+        bool flippedY = false;
+        if (paddleHit) {
             // The angle depends only on where the ball met the paddle; the
             // ball still completes this step along its old path.
             float a = 10.0f * (ball.x - paddles[0].x);
@@ -247,19 +302,28 @@ void updateBall(int index) {
             ball.dirY = 0.01f * std::cos(a);
         } else {
             const Segment& s = segments[hit.segment];
-            if (s.y1 == s.y2) {
+            flippedY = s.y1 == s.y2;
+            if (flippedY) {
                 ball.dirY = -ball.dirY;
             } else {
                 ball.dirX = -ball.dirX;
             }
-            moves = false;
+            // The ball turns where it first touches rather than where it
+            // stood: standing still, a fast ball in a gap narrower than its
+            // step answered one side, then the other, and never moved again.
+            share = freeShareOfStep(ball, dx, dy);
         }
-        strikeSegment(hit.segment);
+        bool damaged = strikeSegment(hit.segment);
+        if (paddleHit || damaged) {
+            ball.idleBounces = 0;
+        } else {
+            tiltAfterIdleBounces(ball, flippedY);
+        }
     }
 
-    if (moves && !gameState.levelComplete) {
-        ball.x += dx;
-        ball.y += dy;
+    if (!gameState.levelComplete) {
+        ball.x += dx * share;
+        ball.y += dy * share;
     }
 
     // The rim points are still those from before the move.

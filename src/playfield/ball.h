@@ -12,6 +12,7 @@ struct Ball {
     int sprite;
     float spriteOffsetX, spriteOffsetY;
     RimPoint rim[8];  // clockwise from the top, radius 0.03
+    int idleBounces;  // wall and unbreakable-brick bounces since the paddle or a damaging hit
 };
 
 constexpr int MAX_BALLS = 64;

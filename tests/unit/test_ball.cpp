@@ -123,19 +123,20 @@ struct WallCase {
     const char* name;
     float x, y, dirX, dirY;
     float hitX, hitY;
+    float stopX, stopY;  // a thousandth short of where the rim first touches
 };
 
 class BallWallTest : public BallTest, public ::testing::WithParamInterface<WallCase> {};
 
-TEST_P(BallWallTest, FlipsOneComponentAndDoesNotMove) {
+TEST_P(BallWallTest, FlipsOneComponentAndStopsShortOfTheWall) {
     const WallCase& c = GetParam();
     Ball& ball = addField(c.x, c.y, c.dirX, c.dirY);
     step();
     bool sideWall = c.dirX != 0.0f;
     EXPECT_EQ(ball.dirX, sideWall ? -c.dirX : c.dirX);
     EXPECT_EQ(ball.dirY, sideWall ? c.dirY : -c.dirY);
-    EXPECT_EQ(ball.x, c.x);
-    EXPECT_EQ(ball.y, c.y);
+    EXPECT_NEAR(ball.x, c.stopX, 1e-6f);
+    EXPECT_NEAR(ball.y, c.stopY, 1e-6f);
     EXPECT_EQ(ball.speed, 0.505f);
     ASSERT_EQ(particles.count, 5);
     EXPECT_NEAR(particles[0].x, c.hitX, 1e-6f);
@@ -143,11 +144,12 @@ TEST_P(BallWallTest, FlipsOneComponentAndDoesNotMove) {
     EXPECT_EQ(gameState.score, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Walls, BallWallTest,
-                         ::testing::Values(WallCase{"left", -0.965f, 0, -0.01f, 0, -1, 0},
-                                           WallCase{"right", 0.965f, 0.2f, 0.01f, 0, 1, 0.2f},
-                                           WallCase{"top", 0.4f, 0.815f, 0, 0.01f, 0.4f, 0.85f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Walls, BallWallTest,
+    ::testing::Values(WallCase{"left", -0.965f, 0, -0.01f, 0, -1, 0, -0.969f, 0},
+                      WallCase{"right", 0.965f, 0.2f, 0.01f, 0, 1, 0.2f, 0.969f, 0.2f},
+                      WallCase{"top", 0.4f, 0.815f, 0, 0.01f, 0.4f, 0.85f, 0.4f, 0.819f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BallTest, SpeedStaysBetweenHalfAndFourUnderHits) {
     struct Case {
@@ -184,7 +186,7 @@ TEST_P(BallBrickTest, HitDamagesScoresAndDestroys) {
     step();
 
     EXPECT_EQ(ball.dirY, -0.01f);
-    EXPECT_EQ(ball.y, 0.43f);
+    EXPECT_NEAR(ball.y, 0.434f, 1e-6f);  // stopped just short of the brick's lower edge
     EXPECT_EQ(ball.speed, 0.505f);
     EXPECT_EQ(gameState.score, c.points);
     EXPECT_EQ(gameState.extraLifeScore, c.points);
@@ -309,6 +311,48 @@ INSTANTIATE_TEST_SUITE_P(Answers, BallAnswerTest,
                          ::testing::Values(AnswerCase{"brickAboveOnly", false, 1, -1, {2, 0}},
                                            AnswerCase{"rightRimPointWins", true, -1, 1, {3, 2}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A ball flying level between the side walls would bounce there for good.
+// Bounces reflect exactly until a long run of them has met neither the paddle
+// nor a brick it could damage; from then on each one turns the course a
+// little, never back towards what was just hit, until the ball gets out.
+TEST_F(BallTest, LongRunOfIdleBouncesTiltsTheCourse) {
+    Ball& ball = addField(0, 0.5f, 0.01f, 0, 4.0f);
+    int bounces = 0;
+    for (int frame = 0; frame < 60 * 60 && ball.dirY == 0.0f; ++frame) {
+        float dirX = ball.dirX;
+        step();
+        if (ball.dirX * dirX < 0) ++bounces;
+    }
+    EXPECT_EQ(bounces, 16);
+    EXPECT_NEAR(std::hypot(ball.dirX, ball.dirY), 0.01f, 1e-6f);
+    EXPECT_NEAR(std::fabs(ball.dirY), 0.01f * std::sin(0.15f), 1e-6f);
+    EXPECT_GT(std::fabs(ball.dirX), 0.009f);
+
+    bool cameDown = false;
+    for (int frame = 0; frame < 60 * 60 && !cameDown; ++frame) {
+        step();
+        cameDown = ball.y < -0.6f;
+    }
+    EXPECT_TRUE(cameDown) << "after a minute the ball is at " << ball.x << ", " << ball.y;
+}
+
+TEST_F(BallTest, PaddleAndDamageEndTheRunOfIdleBounces) {
+    ASSERT_TRUE(addBrick(0, 0.5f, 3, 0));
+    Ball& ball = addField(0, 0.43f, 0, 0.01f);
+    ball.idleBounces = 15;
+    step();  // damages the brick
+    EXPECT_EQ(ball.idleBounces, 0);
+    EXPECT_EQ(ball.dirX, 0.0f);
+
+    resetPlayfield();
+    gameState.ballLaunched = 1;
+    gameState.dt = FRAME;
+    Ball& falling = addField(0, -0.84f, 0, -0.01f);
+    falling.idleBounces = 15;
+    for (int i = 0; i < 4; ++i) step();  // onto the paddle
+    EXPECT_EQ(falling.idleBounces, 0);
+}
 
 TEST_F(BallTest, PathThroughACornerMeetsTheSideEdgeFirst) {
     // Its lower left corner lies exactly at (0, 0).

@@ -40,7 +40,7 @@ const Gap gaps[] = {
      3.97f},
 };
 
-TEST(SoakRegressions, DISABLED_AFastBallInANarrowGapKeepsMoving) {
+TEST(SoakRegressions, AFastBallInANarrowGapKeepsMoving) {
     for (const Gap& gap : gaps) {
         SCOPED_TRACE(gap.where);
         resetPlayfield();
@@ -74,7 +74,7 @@ TEST(SoakRegressions, DISABLED_AFastBallInANarrowGapKeepsMoving) {
 // ball, sent off at speed under the upper row of unbreakable bricks, circles
 // between the two rows and the left wall for good, never coming down to the
 // paddle nor reaching a brick it could break, so the level cannot end.
-TEST(SoakRegressions, DISABLED_NoBallCirclesForGoodBetweenUnbreakableBricks) {
+TEST(SoakRegressions, NoBallCirclesForGoodBetweenUnbreakableBricks) {
     resetPlayfield();
     std::memset(levelFiles, 0, sizeof levelFiles);
     loadLevel(QUORVEX_SOURCE_DIR "/data/Levels/Level_09.lvl");
