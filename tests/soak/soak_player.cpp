@@ -3,6 +3,7 @@
 // that hold the tables together. It steers from the game state, aims the
 // ball at bricks, finishes levels, loses lives and whole games on purpose and
 // walks the menu, for at least QUORVEX_SOAK_MINUTES (default 30) of play.
+// QUORVEX_SOAK_SEED plays another game than the default one.
 
 #include <gtest/gtest.h>
 
@@ -89,10 +90,10 @@ struct Soak {
     int lastTotalScore, lastTotalBricks;
 };
 
-void startSoak(Soak& soak, double minutes) {
+void startSoak(Soak& soak, double minutes, uint32_t seed) {
     soak = Soak{};
     soak.playFramesWanted = static_cast<long>(minutes * FRAMES_PER_MINUTE);
-    soak.choices.seed(20240601);
+    soak.choices.seed(seed);
     soak.nextMissAt = 4 * FRAMES_PER_MINUTE;
     soak.nextMenuAt = 40 * 60;
     soak.lastLives = gameState.lives;
@@ -451,6 +452,11 @@ double soakMinutes() {
     return text ? std::atof(text) : 30.0;
 }
 
+uint32_t soakSeed() {
+    const char* text = std::getenv("QUORVEX_SOAK_SEED");
+    return text ? static_cast<uint32_t>(std::strtoul(text, nullptr, 10)) : 20240601;
+}
+
 TEST(Soak, EveryTableStaysSoundThroughLongPlay) {
     TempDir folder;
     std::filesystem::copy(QUORVEX_GAME_DIR, folder.path, std::filesystem::copy_options::recursive);
@@ -468,20 +474,22 @@ TEST(Soak, EveryTableStaysSoundThroughLongPlay) {
     ASSERT_TRUE(serviceRecord.boxes.empty()) << serviceRecord.boxes[0].text;
     ASSERT_EQ(gameState.levelCount, MAX_LEVELS);
     // The same game on every run; start-up seeds from the clock.
-    seedRandom(20240601);
+    uint32_t seed = soakSeed();
+    seedRandom(seed);
 
     static Soak soak;
-    startSoak(soak, soakMinutes());
+    startSoak(soak, soakMinutes(), seed);
     playSoak(soak);
     const Figures& f = soak.figures;
     const Largest& l = f.largest;
     std::printf(
-        "soak: %ld frames, %.1f minutes of play; %d levels finished, %d bricks destroyed, %d "
+        "soak: seed %u, %ld frames, %.1f minutes of play; %d levels finished, %d bricks destroyed, "
+        "%d "
         "lives lost, %d extra lives, %d game overs, %d times through the level list, %d menu "
         "openings, %d panels\n"
         "soak: largest tables: sprites %d, segments %d, bricks %d, balls %d, paddles %d, bonuses "
         "%d, particles %d, menu items %d\n",
-        f.frames, static_cast<double>(f.playFrames) / FRAMES_PER_MINUTE, f.levelsFinished,
+        seed, f.frames, static_cast<double>(f.playFrames) / FRAMES_PER_MINUTE, f.levelsFinished,
         f.bricksDestroyed, f.livesLost, f.extraLives, f.gameOvers, f.listsFinished, f.menuOpenings,
         f.panelsOpened, l.sprites, l.segments, l.bricks, l.balls, l.paddles, l.bonuses, l.particles,
         l.menuItems);
