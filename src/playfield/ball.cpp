@@ -38,9 +38,6 @@ struct Hit {
 Hit hitLists[8][MAX_SEGMENTS];
 int hitCounts[8];
 
-// Segments whose box meets the box around all eight paths, in table order.
-int candidates[MAX_SEGMENTS];
-
 float hitDistance(float rx, float ry, const HitPoint& p) {
     float ex = p.x - rx;
     float ey = p.y - ry;
@@ -202,77 +199,95 @@ bool sweepBallReference(const Ball& ball, float dx, float dy, BallHit* answer) {
     return false;
 }
 
-bool sweepBall(const Ball& ball, float dx, float dy, BallHit* answer) {
-    float endX[8], endY[8];
+namespace {
+// The eight rim paths of one step, and the segments whose box meets the box
+// around all of them (in table order): no other segment can be hit.
+struct Sweep {
+    float startX[8], startY[8], endX[8], endY[8];
     Box paths[8];
+    int candidates[MAX_SEGMENTS];
+    int candidateCount;
+};
+
+void prepareSweep(const Ball& ball, float dx, float dy, Sweep* sweep) {
     // Starts empty; a NaN bound never widens it, and such a path hits nothing.
     Box all{INFINITY, -INFINITY, INFINITY, -INFINITY};
     for (int k = 0; k < 8; ++k) {
-        endX[k] = ball.rim[k].x + dx;
-        endY[k] = ball.rim[k].y + dy;
-        paths[k] = boxOf(ball.rim[k].x, ball.rim[k].y, endX[k], endY[k]);
-        if (paths[k].loX < all.loX) all.loX = paths[k].loX;
-        if (paths[k].hiX > all.hiX) all.hiX = paths[k].hiX;
-        if (paths[k].loY < all.loY) all.loY = paths[k].loY;
-        if (paths[k].hiY > all.hiY) all.hiY = paths[k].hiY;
+        sweep->startX[k] = ball.rim[k].x;
+        sweep->startY[k] = ball.rim[k].y;
+        sweep->endX[k] = ball.rim[k].x + dx;
+        sweep->endY[k] = ball.rim[k].y + dy;
+        const Box& path = sweep->paths[k] =
+            boxOf(sweep->startX[k], sweep->startY[k], sweep->endX[k], sweep->endY[k]);
+        if (path.loX < all.loX) all.loX = path.loX;
+        if (path.hiX > all.hiX) all.hiX = path.hiX;
+        if (path.loY < all.loY) all.loY = path.loY;
+        if (path.hiY > all.hiY) all.hiY = path.hiY;
     }
-
-    int candidateCount = 0;
+    sweep->candidateCount = 0;
     for (int j = 0; j < segments.count; ++j) {
         const Segment& s = segments[j];
-        candidates[candidateCount] = j;
-        candidateCount += boxesMeet(all, boxOf(s.x1, s.y1, s.x2, s.y2));
+        sweep->candidates[sweep->candidateCount] = j;
+        sweep->candidateCount += boxesMeet(all, boxOf(s.x1, s.y1, s.x2, s.y2));
     }
+}
 
-    // Only the highest-numbered rim point with a hit matters, so the lower
-    // ones are swept only while the higher ones found nothing.
+// The nearest hit of rim point k's path and its distance; false when the path
+// meets nothing.
+bool nearestHitOfRimPoint(const Sweep& sweep, int k, BallHit* hit, float* distance) {
+    float rx = sweep.startX[k];
+    float ry = sweep.startY[k];
+    bool found = false;
+    for (int c = 0; c < sweep.candidateCount; ++c) {
+        int j = sweep.candidates[c];
+        const Segment& s = segments[j];
+        if (!boxesMeet(sweep.paths[k], boxOf(s.x1, s.y1, s.x2, s.y2))) continue;
+        HitPoint p;
+        if (!intersectSegments(rx, ry, sweep.endX[k], sweep.endY[k], s.x1, s.y1, s.x2, s.y2, &p)) {
+            continue;
+        }
+        float d = hitDistance(rx, ry, p);
+        // Strictly nearer only: among equal distances the lowest index stays.
+        if (!found || d < *distance) {
+            found = true;
+            *hit = BallHit{k, j, p.x, p.y};
+            *distance = d;
+        }
+    }
+    return found;
+}
+
+// Only the highest-numbered rim point with a hit matters, so the lower ones
+// are swept only while the higher ones found nothing.
+bool answerOf(const Sweep& sweep, BallHit* answer) {
+    float distance;
     for (int k = 7; k >= 0; --k) {
-        float rx = ball.rim[k].x;
-        float ry = ball.rim[k].y;
-        bool found = false;
-        BallHit nearest{};
-        float nearestDistance = 0.0f;
-        for (int c = 0; c < candidateCount; ++c) {
-            int j = candidates[c];
-            const Segment& s = segments[j];
-            if (!boxesMeet(paths[k], boxOf(s.x1, s.y1, s.x2, s.y2))) continue;
-            HitPoint p;
-            if (!intersectSegments(rx, ry, endX[k], endY[k], s.x1, s.y1, s.x2, s.y2, &p)) continue;
-            float d = hitDistance(rx, ry, p);
-            // Strictly nearer only: among equal distances the lowest index stays.
-            if (!found || d < nearestDistance) {
-                found = true;
-                nearest = BallHit{k, j, p.x, p.y};
-                nearestDistance = d;
-            }
-        }
-        if (found) {
-            *answer = nearest;
-            return true;
-        }
+        if (nearestHitOfRimPoint(sweep, k, answer, &distance)) return true;
     }
     return false;
 }
 
 // The share of the step (dx, dy) that the ball's rim can travel before any rim
 // point meets a segment, less a small gap: 0 when one already touches.
-float freeShareOfStep(const Ball& ball, float dx, float dy) {
+float freeShareOfStep(const Sweep& sweep, float dx, float dy) {
     float length = std::sqrt(dx * dx + dy * dy);
     if (!(length > CONTACT_GAP)) return 0.0f;
     float nearest = length;
     for (int k = 0; k < 8; ++k) {
-        float rx = ball.rim[k].x;
-        float ry = ball.rim[k].y;
-        Box path = boxOf(rx, ry, rx + dx, ry + dy);
-        for (int j = 0; j < segments.count; ++j) {
-            const Segment& s = segments[j];
-            if (!boxesMeet(path, boxOf(s.x1, s.y1, s.x2, s.y2))) continue;
-            HitPoint p;
-            if (!intersectSegments(rx, ry, rx + dx, ry + dy, s.x1, s.y1, s.x2, s.y2, &p)) continue;
-            nearest = std::min(nearest, hitDistance(rx, ry, p));
-        }
+        BallHit hit;
+        float distance;
+        if (nearestHitOfRimPoint(sweep, k, &hit, &distance)) nearest = std::min(nearest, distance);
     }
     return std::max(0.0f, nearest - CONTACT_GAP) / length;
+}
+
+// One sweep is live at a time; kept beside the hit lists rather than on the stack.
+Sweep sweep;
+}  // namespace
+
+bool sweepBall(const Ball& ball, float dx, float dy, BallHit* answer) {
+    prepareSweep(ball, dx, dy, &sweep);
+    return answerOf(sweep, answer);
 }
 
 void updateBall(int index) {
@@ -288,7 +303,8 @@ void updateBall(int index) {
 
     float share = 1.0f;
     BallHit hit;
-    if (sweepBall(ball, dx, dy, &hit)) {
+    prepareSweep(ball, dx, dy, &sweep);
+    if (answerOf(sweep, &hit)) {
         spawnParticles(5, 5.0f, hit.x, hit.y, 1.0f, 1.0f, 1.0f);
         ball.speed += 0.005f;
         clampSpeed(ball);
@@ -311,7 +327,7 @@ void updateBall(int index) {
             // The ball turns where it first touches rather than where it
             // stood: standing still, a fast ball in a gap narrower than its
             // step answered one side, then the other, and never moved again.
-            share = freeShareOfStep(ball, dx, dy);
+            share = freeShareOfStep(sweep, dx, dy);
         }
         bool damaged = strikeSegment(hit.segment);
         if (paddleHit || damaged) {
