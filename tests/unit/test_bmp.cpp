@@ -186,17 +186,21 @@ protected:
     TempDir dir;
 };
 
+// The 3 x 2 test picture, read without a message.
+void expectReadsThePicture(const std::string& path, const Bytes& rgb) {
+    resetServiceRecord();
+    RgbImage image;
+    ASSERT_TRUE(readBmpImage(path.c_str(), &image));
+    EXPECT_TRUE(serviceRecord.boxes.empty());
+    EXPECT_EQ(image.width, 3);
+    EXPECT_EQ(image.height, 2);
+    EXPECT_EQ(image.pixels, rgb);
+}
+
 TEST_F(BmpReader, DecodesEveryHeaderAndDepthToBottomFirstRgb) {
     for (const DecodeCase& c : decodeCases()) {
         SCOPED_TRACE(c.name);
-        resetServiceRecord();
-        std::string path = dir.write(std::string(c.name) + ".bmp", asString(c.file));
-        RgbImage image;
-        ASSERT_TRUE(readBmpImage(path.c_str(), &image));
-        EXPECT_TRUE(serviceRecord.boxes.empty());
-        EXPECT_EQ(image.width, 3);
-        EXPECT_EQ(image.height, 2);
-        EXPECT_EQ(image.pixels, c.rgb);
+        expectReadsThePicture(dir.write(std::string(c.name) + ".bmp", asString(c.file)), c.rgb);
     }
 }
 
@@ -213,14 +217,7 @@ TEST_F(BmpReader, DecodesFilesFromAnotherEncoder) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        resetServiceRecord();
-        std::string path = std::string(QUORVEX_FIXTURES_DIR) + "/bmp/" + c.file;
-        RgbImage image;
-        ASSERT_TRUE(readBmpImage(path.c_str(), &image));
-        EXPECT_TRUE(serviceRecord.boxes.empty());
-        EXPECT_EQ(image.width, 3);
-        EXPECT_EQ(image.height, 2);
-        EXPECT_EQ(image.pixels, c.rgb);
+        expectReadsThePicture(std::string(QUORVEX_FIXTURES_DIR) + "/bmp/" + c.file, c.rgb);
     }
 }
 
