@@ -9,7 +9,6 @@
 #include <string>
 
 #include "app/game_state.h"
-#include "app/random.h"
 #include "app/video_settings.h"
 #include "assets/textures.h"
 #include "game/flow.h"
@@ -18,6 +17,7 @@
 #include "platform/window.h"
 #include "playfield/level.h"
 #include "playfield_checks.h"
+#include "playfield_reset.h"
 #include "recorder.h"
 
 inline std::string readWholeFile(const char* path) {
@@ -128,13 +128,8 @@ inline std::string checkTotalsRoundTrip() {
 }
 
 inline void resetPlayfieldState() {
-    clearPlayfield();
-    gameState = GameState{};
-    gameState.screenWidth = 800;
-    gameState.screenHeight = 600;
+    resetPlayfield();
     gameState.cursorX = 400;
-    gameState.lives = 3;
-    seedRandom(1);
 }
 
 inline std::string checkLoadedLevel() {
