@@ -1,10 +1,12 @@
 #include "assets/sound.h"
 
-#include <AL/al.h>
-#include <AL/alc.h>
-#include <AL/alut.h>
-
 #include <cstdio>
+
+#include "platform/openal.h"
+
+#if QUORVEX_ALUT
+#include <AL/alut.h>
+#endif
 
 unsigned soundBuffers[MAX_SOUNDS];
 unsigned soundSources[MAX_SOUNDS];
@@ -16,10 +18,12 @@ ALCcontext* audioContext = nullptr;
 }  // namespace
 
 bool initAudio() {
-    audioDevice = alcOpenDevice(nullptr);
+    // No library (a Windows machine without OpenAL) is the same as no device.
+    if (!loadOpenAl()) return false;
+    audioDevice = openAl.openDevice(nullptr);
     if (!audioDevice) return false;  // no sound card: the game plays silently
-    audioContext = alcCreateContext(audioDevice, nullptr);
-    if (!audioContext || !alcMakeContextCurrent(audioContext)) {
+    audioContext = openAl.createContext(audioDevice, nullptr);
+    if (!audioContext || !openAl.makeContextCurrent(audioContext)) {
         audioContext = nullptr;
         return false;
     }
@@ -37,10 +41,11 @@ void loadSound(const char* path) {
     }
     int slot = soundCount++;
     if (!audioAvailable()) return;  // the slot is taken but stays silent
-    alGenBuffers(1, &soundBuffers[slot]);
+    openAl.genBuffers(1, &soundBuffers[slot]);
+#if QUORVEX_ALUT
     // alutLoadWAVFile leaves these untouched when it cannot read the file.
     ALenum format = AL_FORMAT_MONO16;
-    ALvoid* data = nullptr;
+    void* data = nullptr;
     ALsizei size = 0;
     ALsizei rate = 0;
     ALboolean loop = AL_FALSE;
@@ -49,15 +54,16 @@ void loadSound(const char* path) {
     alutLoadWAVFile(const_cast<ALbyte*>(reinterpret_cast<const ALbyte*>(path)), &format, &data,
                     &size, &rate, &loop);
     if (data) {
-        alBufferData(soundBuffers[slot], format, data, size, rate);
+        openAl.bufferData(soundBuffers[slot], format, data, size, rate);
         alutUnloadWAV(format, data, size, rate);
     }
 #pragma GCC diagnostic pop
-    alGenSources(1, &soundSources[slot]);
-    alSourcei(soundSources[slot], AL_BUFFER, static_cast<ALint>(soundBuffers[slot]));
+#endif
+    openAl.genSources(1, &soundSources[slot]);
+    openAl.sourcei(soundSources[slot], AL_BUFFER, static_cast<ALint>(soundBuffers[slot]));
 }
 
 void playSound(int slot) {
     if (!audioAvailable() || slot < 0 || slot >= soundCount) return;
-    alSourcePlay(soundSources[slot]);
+    openAl.sourcePlay(soundSources[slot]);
 }
