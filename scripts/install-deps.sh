@@ -2,6 +2,8 @@
 # Installs the Debian packages Quorvex needs that are not there yet.
 #   scripts/install-deps.sh          build and run the game
 #   scripts/install-deps.sh --test   also everything the test suite uses
+#   scripts/install-deps.sh --windows  also the Windows cross build and Wine
+#                                      (both flags may be given)
 # Quiet and quick when everything is already installed.
 set -euo pipefail
 
@@ -14,10 +16,19 @@ runtime=(cmake ninja-build g++ pkg-config
 testing=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils
          xfonts-base imagemagick sox clang libclang-rt-14-dev valgrind python3 file dpkg-dev)
 
+# The Windows build: Debian's MinGW-w64 cross compiler, GoogleTest's sources
+# to compile with it, Wine to run the result (Liberation Mono stands in for
+# Courier New there).
+windows=(g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-liberation)
+
 want=("${runtime[@]}")
-if [ "${1:-}" = "--test" ]; then
-  want+=("${testing[@]}")
-fi
+for flag in "$@"; do
+  case "$flag" in
+    --test) want+=("${testing[@]}") ;;
+    --windows) want+=("${windows[@]}") ;;
+    *) echo "install-deps: unknown flag $flag" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${want[@]}"; do

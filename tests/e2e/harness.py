@@ -244,6 +244,30 @@ class Capture:
         return [v * scale for v in values[0::channels]], rate
 
 
+class PlayLog:
+    """What the recording OpenAL32.dll of the Windows runs has written: the
+    game makes one buffer per sound slot in slot order, so buffer n is slot n - 1."""
+
+    def __init__(self, path):
+        self.path = path
+
+    def plays(self):
+        """(milliseconds, slot) of every sound started so far."""
+        if not os.path.exists(self.path):
+            return []
+        with open(self.path) as f:
+            words = [line.split() for line in f]
+        return [(int(w[1]), int(w[2]) - 1) for w in words if len(w) == 3 and w[0] == "play"]
+
+    def slots_since(self, since):
+        """For each sound slot, the times (s, from the first play after mark `since`) it was started."""
+        plays = self.plays()[since:]
+        heard = {slot: [] for slot in range(len(SLOT_TONES))}
+        for ms, slot in plays:
+            heard.setdefault(slot, []).append((ms - plays[0][0]) / 1000)
+        return heard
+
+
 def loud_stretches(samples, rate, level=0.01, window=0.01):
     """(start, end) seconds of the windows whose RMS exceeds `level`."""
     size = max(1, int(rate * window))
@@ -340,6 +364,9 @@ def parse_args(argv):
     parser.add_argument("--binary", required=True, help="the game executable to play")
     parser.add_argument("--shots", required=True, help="where each scenario keeps its screenshots")
     parser.add_argument("--keep", action="store_true", help="keep the temporary game folder")
+    parser.add_argument("--wine", help="play the Windows build (--binary is quorvex.exe) with this wine64")
+    parser.add_argument("--wine-prefix", help="the Wine prefix to play it in (made by scripts/wine-prefix.sh)")
+    parser.add_argument("--openal-recorder", help="the recording OpenAL32.dll of the Windows runs")
     return parser.parse_args(argv)
 
 
@@ -364,7 +391,8 @@ class Session:
         self.game = None
         check(os.path.isdir(args.game_dir), "no game folder at %s" % args.game_dir)
         shutil.copytree(args.game_dir, self.folder, symlinks=False)
-        shutil.copy2(args.binary, os.path.join(self.folder, "quorvex"))
+        self.program = "quorvex.exe" if args.wine else "quorvex"
+        shutil.copy2(args.binary, os.path.join(self.folder, self.program))
         if video:
             self.write("Video.ini", "32 %d %d 0" % video)
         self.width, self.height = self.video_size()
@@ -552,16 +580,20 @@ class Session:
             image = self.shot(label)
             region = (box.x, box.y + box.height // 2, box.x + box.width, box.y + box.height)
             background = image.pixel(box.x + 3, box.y + 3)
-            lighter = [
-                (x, y)
-                for x, y, r, g, b in image.pixels(region)
-                if r + g + b > sum(background) + 60 and max(r, g, b) - min(r, g, b) < 40
-            ]
-            if len(lighter) > 100:
+            if self.args.wine:
+                # Wine's box is light, its button a dark frame round "OK".
+                button = [(x, y) for x, y, r, g, b in image.pixels(region) if r + g + b < sum(background) - 300]
+            else:
+                button = [
+                    (x, y)
+                    for x, y, r, g, b in image.pixels(region)
+                    if r + g + b > sum(background) + 60 and max(r, g, b) - min(r, g, b) < 40
+                ]
+            if len(button) > 100:
                 break
             check(time.monotonic() < deadline, "no OK button found in the %r box" % box.name)
             time.sleep(0.1)
-        x0, y0, x1, y1 = bounds(lighter)
+        x0, y0, x1, y1 = bounds(button)
         self.x.move_pointer((x0 + x1) // 2, (y0 + y1) // 2)
         time.sleep(0.05)
         self.xdotool("mousedown", 1)
@@ -578,6 +610,7 @@ class Game:
         self.session = session
         folder = session.folder
         self.capture = Capture(os.path.join(session.tmp, "out.wav"))
+        self.play_log = None
         if os.path.exists(self.capture.path):
             os.remove(self.capture.path)
         conf = os.path.join(session.tmp, "alsoft.conf")
@@ -594,13 +627,28 @@ class Game:
         # draw a few hundred frames a second.
         env.setdefault("LP_NUM_THREADS", "2")
         env.pop("ALSOFT_DRIVERS", None)
+        command = ["./quorvex"]
+        if session.args.wine:
+            command = [session.args.wine, session.program]
+            env["WINEPREFIX"] = session.args.wine_prefix
+            env["WINEDEBUG"] = "-all"
+            recorder = os.path.join(folder, "OpenAL32.dll")
+            if audio == "wave":
+                self.play_log = PlayLog(os.path.join(session.tmp, "openal.log"))
+                if os.path.exists(self.play_log.path):
+                    os.remove(self.play_log.path)
+                env["QUORVEX_AL_LOG"] = self.play_log.path
+                shutil.copy2(session.args.openal_recorder, recorder)
+            elif os.path.exists(recorder):
+                # No OpenAL beside the game: the Windows build's silent path.
+                os.remove(recorder)
         run = 1
         while os.path.exists(os.path.join(session.shots, "stderr-%d.txt" % run)):
             run += 1
         self.stderr_path = os.path.join(session.shots, "stderr-%d.txt" % run)
         self.stdout_path = os.path.join(session.shots, "stdout-%d.txt" % run)
         with open(self.stdout_path, "w") as out, open(self.stderr_path, "w") as err:
-            self.proc = subprocess.Popen(["./quorvex"], cwd=folder, env=env, stdin=subprocess.DEVNULL, stdout=out, stderr=err)
+            self.proc = subprocess.Popen(command, cwd=folder, env=env, stdin=subprocess.DEVNULL, stdout=out, stderr=err)
         self.window = None
         self._windows = {}
 
@@ -680,6 +728,15 @@ class Game:
         if settle:
             self.frames(3)
 
+    def stop(self):
+        """Ends the game from outside, without its "Exit": SIGTERM. Windows has
+        no such signal (under Wine the process dies of it), so there the
+        window is closed instead."""
+        if self.session.args.wine:
+            self.close_window()
+        else:
+            self.proc.terminate()
+
     def close_window(self):
         self.session.x.close_window(self.window.id)
 
@@ -695,7 +752,15 @@ class Game:
             self.proc.wait()
 
     def sound_mark(self):
-        return self.capture.frames()
+        return len(self.play_log.plays()) if self.play_log else self.capture.frames()
+
+    def heard_anything(self, since):
+        if self.play_log:
+            return any(self.play_log.slots_since(since).values())
+        return bool(loud_stretches(*self.capture.mono(since)))
+
+    def device_opened(self):
+        return os.path.exists(self.play_log.path if self.play_log else self.capture.path)
 
     def wait_tones(self, slots, since, limit=10, settle=0.4):
         """Waits until the tone of every slot of `slots` appears in the capture after frame `since`."""
@@ -712,6 +777,8 @@ class Game:
     def tones_since(self, since):
         """For each sound slot, the times (s, from frame `since`) at which its
         tone was heard. Windows already looked at are not analysed again."""
+        if self.play_log:
+            return self.play_log.slots_since(since)
         size, hop = TONE_WINDOW, TONE_WINDOW // 2
         first = -(-since // hop)
         samples, rate = self.capture.mono(first * hop)

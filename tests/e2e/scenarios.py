@@ -29,7 +29,6 @@ from harness import (  # noqa: E402
     check,
     green_text,
     log,
-    loud_stretches,
     parse_args,
     read_bmp,
     read_level,
@@ -359,9 +358,9 @@ def startup(args, name="startup", video=None):
                 else:
                     check(abs(after - before) < 4, "%r brightened while %r was hovered" % (other, name))
             away = left
-        game.proc.terminate()
+        game.stop()
         code = game.wait_exit()
-        check(code == 0, "the game ended with code %d after SIGTERM" % code)
+        check(code == 0, "the game ended with code %d when stopped" % code)
         check(game.messages() == [], "message boxes at start-up: %r" % game.messages())
 
 
@@ -441,8 +440,8 @@ def brick_breaks(args):
         check(not moved, "the ball left the paddle without a press on the next level (%d pixels changed)" % len(moved))
         heard = game.tones_since(level_mark)
         check(not heard[LEVEL_DONE_A] and not heard[LEVEL_DONE_B], "a level-complete sound played again")
-        game.proc.terminate()
-        check(game.wait_exit() == 0, "the game did not end with code 0 on SIGTERM")
+        game.stop()
+        check(game.wait_exit() == 0, "the game did not end with code 0 when stopped")
 
 
 def escape_pause(args):
@@ -509,11 +508,11 @@ def escape_pause(args):
         want = paddle_pixel_x(s, target[0]) - paddle_pixel_x(s, start[0])
         check(abs(shift - want) <= 3, "the paddle moved %d pixels with the pointer, expected %d" % (shift, want))
         deadline = time.monotonic() + 8
-        while not loud_stretches(*game.capture.mono(mark)):
+        while not game.heard_anything(mark):
             check(time.monotonic() < deadline, "no sound within 8 s of the launch (the ball should hit a brick)")
             time.sleep(0.3)
-        game.proc.terminate()
-        check(game.wait_exit() == 0, "the game did not end with code 0 on SIGTERM")
+        game.stop()
+        check(game.wait_exit() == 0, "the game did not end with code 0 when stopped")
 
 
 # Rows of panel text: the scores panel fills the first three, the credits panel all of them.
@@ -628,7 +627,7 @@ def close_window_keeps(args):
         s.use_levels([[(0.0, -0.3, 1, 0)]])
         s.write("Scores.ini", "100 3")
         stamp = os.stat(s.path("Scores.ini")).st_mtime_ns
-        for ending in ("close", "sigterm"):
+        for ending in ("close",) if args.wine else ("close", "sigterm"):
             game = s.start()
             game.wait_window()
             break_brick_for_totals(s, game)
@@ -768,7 +767,7 @@ def startup_no_audio(args):
         check_menu_shown(s, s.shot("menu"), MenuPicture(s), s.pointer(), "after Escape")
         game.press(*button_centre(s, "Exit"), ends_game=True)
         check(game.wait_exit() == 0, "\"Exit\" did not end the game with code 0")
-        check(not os.path.exists(game.capture.path), "a sound device was opened after all")
+        check(not game.device_opened(), "a sound device was opened after all")
         check(game.messages() == [], "messages: %r" % game.messages())
 
 
@@ -817,8 +816,8 @@ def game_over(args):
         again = s.shot("new-game-again")
         check(hud_score(again) == score, "after game over \"New game\" shows a score other than 0")
         check(glyphs_alike(hud_lives(again), hud_lives(first)), "after game over \"New game\" shows lives other than 3")
-        game.proc.terminate()
-        check(game.wait_exit() == 0, "the game did not end with code 0 on SIGTERM")
+        game.stop()
+        check(game.wait_exit() == 0, "the game did not end with code 0 when stopped")
 
 
 SCENARIOS = {
