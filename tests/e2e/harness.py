@@ -422,6 +422,13 @@ class Session:
                 pass
         if self.game:
             self.game.kill()
+        if self.args.wine:
+            # Wine's server and desktop outlive the game and keep the screen
+            # they started on; the next scenario has a server of its own.
+            wineserver = os.path.join(os.path.dirname(os.path.realpath(self.args.wine)), "wineserver")
+            env = dict(os.environ, WINEPREFIX=self.args.wine_prefix)
+            subprocess.run([wineserver, "-k"], env=env, timeout=20, stderr=subprocess.DEVNULL)
+            subprocess.run([wineserver, "-w"], env=env, timeout=20)
         if self.x:
             self.x.close()
         if self.xvfb:
