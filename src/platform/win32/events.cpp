@@ -30,11 +30,11 @@ bool pollMessage(Message* message) {
     MSG msg;
     if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
     if (msg.message == WM_QUIT) {
-        *message = {MsgQuit, 0};
+        *message = {MsgQuit, KeyNone};
         return true;
     }
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
-    if (!takeQueued(message)) *message = {MsgOther, 0};
+    if (!takeQueued(message)) *message = {MsgOther, KeyNone};
     return true;
 }

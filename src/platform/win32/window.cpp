@@ -37,20 +37,38 @@ void createRenderContext(HWND window) {
     if (setSwapInterval) setSwapInterval(1);
 }
 
+// The game's key names keep the virtual-key values: a named key passes as it is.
+Key keyFor(WPARAM virtualKey) {
+    if ((virtualKey >= KeyA && virtualKey <= KeyZ) || (virtualKey >= Key0 && virtualKey <= Key9) ||
+        (virtualKey >= KeyLeft && virtualKey <= KeyDown)) {
+        return static_cast<Key>(virtualKey);
+    }
+    switch (virtualKey) {
+        case VK_ESCAPE:
+        case VK_SPACE:
+        case VK_RETURN:
+        case VK_BACK:
+        case VK_TAB:
+            return static_cast<Key>(virtualKey);
+        default:
+            return KeyNone;
+    }
+}
+
 Message translate(UINT kind, WPARAM wParam) {
     switch (kind) {
         case WM_DESTROY:
-            return {MsgDestroy, 0};
+            return {MsgDestroy, KeyNone};
         case WM_KEYDOWN:
-            return {MsgKeyDown, static_cast<int>(wParam & 0xff)};
+            return {MsgKeyDown, keyFor(wParam)};
         case WM_KEYUP:
-            return {MsgKeyUp, static_cast<int>(wParam & 0xff)};
+            return {MsgKeyUp, keyFor(wParam)};
         case WM_LBUTTONDOWN:
-            return {MsgLeftButtonDown, 0};
+            return {MsgLeftButtonDown, KeyNone};
         case WM_LBUTTONUP:
-            return {MsgLeftButtonUp, 0};
+            return {MsgLeftButtonUp, KeyNone};
         default:
-            return {MsgOther, 0};
+            return {MsgOther, KeyNone};
     }
 }
 
