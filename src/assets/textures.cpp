@@ -7,7 +7,7 @@
 
 #include "app/game_state.h"
 #include "assets/sound.h"
-#include "platform/bmp.h"
+#include "assets/bmp.h"
 #include "platform/gl.h"
 #include "platform/services.h"
 

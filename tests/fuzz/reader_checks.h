@@ -13,7 +13,7 @@
 #include "assets/textures.h"
 #include "game/flow.h"
 #include "game/totals.h"
-#include "platform/bmp.h"
+#include "assets/bmp.h"
 #include "platform/window.h"
 #include "playfield/level.h"
 #include "playfield_checks.h"
