@@ -8,11 +8,11 @@
 #include <cstring>
 #include <string>
 
-#include "app/game_state.h"
 #include "app/video_settings.h"
 #include "assets/bmp.h"
 #include "assets/textures.h"
 #include "assets/wav.h"
+#include "core/game_state.h"
 #include "game/flow.h"
 #include "game/totals.h"
 #include "platform/window.h"
