@@ -40,6 +40,27 @@ HANDLE createTemporaryBeside(const std::string& path, std::string* temporary) {
     }
     return INVALID_HANDLE_VALUE;
 }
+// The errno a POSIX open would have left, so readers say the same on both builds.
+int openFailure(const char* path) {
+    switch (GetLastError()) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME:
+            return ENOENT;
+        case ERROR_ACCESS_DENIED: {
+            // What a folder gives: refused like any other non-regular file.
+            DWORD attributes = GetFileAttributesA(path);
+            if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+                return EINVAL;
+            }
+            return EACCES;
+        }
+        case ERROR_SHARING_VIOLATION:
+            return EACCES;
+        default:
+            return EIO;
+    }
+}
 }  // namespace
 
 bool replaceFileAtomically(const char* path, const char* data, size_t length) {
@@ -64,7 +85,7 @@ FILE* openRegularFile(const char* path) {
         CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-        errno = ENOENT;
+        errno = openFailure(path);
         return nullptr;
     }
     BY_HANDLE_FILE_INFORMATION info;

@@ -4,11 +4,15 @@
 #include "platform/services.h"
 #include "platform/win32/win32.h"
 
-void showMessageBox(const char* caption, const char* text) {
+void showMessageBoxWithDetail(const char* caption, const char* text, const char* detail) {
     // The copy on standard error is what a test or a console sees.
-    size_t length = std::strlen(text);
-    bool endsWithBreak = length > 0 && text[length - 1] == '\n';
-    std::fprintf(stderr, "%s: %s%s", caption, text, endsWithBreak ? "" : "\n");
+    size_t length = std::strlen(detail);
+    bool endsWithBreak = length > 0 && detail[length - 1] == '\n';
+    std::fprintf(stderr, "%s: %s%s", caption, detail, endsWithBreak ? "" : "\n");
     std::fflush(stderr);
     MessageBoxA(nullptr, text, caption, MB_OK);
+}
+
+void showMessageBox(const char* caption, const char* text) {
+    showMessageBoxWithDetail(caption, text, text);
 }
