@@ -246,10 +246,13 @@ class Capture:
 
 class PlayLog:
     """What the recording OpenAL32.dll of the Windows runs has written: the
-    game makes one buffer per sound slot in slot order, so buffer n is slot n - 1."""
+    game makes one buffer per sound slot in slot order, so buffer n is slot n - 1.
+    Each buffer played must hold the samples of its slot's file: as many bytes
+    as that file's "data" chunk."""
 
-    def __init__(self, path):
+    def __init__(self, path, sounds):
         self.path = path
+        self.sounds = sounds
 
     def plays(self):
         """(milliseconds, slot) of every sound started so far."""
@@ -257,7 +260,20 @@ class PlayLog:
             return []
         with open(self.path) as f:
             words = [line.split() for line in f]
-        return [(int(w[1]), int(w[2]) - 1) for w in words if len(w) == 3 and w[0] == "play"]
+        filled = {int(w[1]): int(w[3]) for w in words if len(w) == 5 and w[0] == "data"}
+        plays = []
+        for w in words:
+            if len(w) == 3 and w[0] == "play":
+                buffer = int(w[2])
+                slot = buffer - 1
+                check(0 <= slot < len(self.sounds), "a source without a sound's buffer was played (buffer %d)" % buffer)
+                with wave.open(self.sounds[slot]) as f:
+                    size = f.getnframes() * f.getnchannels() * f.getsampwidth()
+                check(filled.get(buffer) == size,
+                      "slot %d played with %s bytes of samples, its file %s has %d"
+                      % (slot, filled.get(buffer), self.sounds[slot], size))
+                plays.append((int(w[1]), slot))
+        return plays
 
     def slots_since(self, since):
         """For each sound slot, the times (s, from the first play after mark `since`) it was started."""
@@ -470,7 +486,8 @@ class Session:
         manifest = self.manifest()
         check(len(manifest.sounds) >= 8, "Setting.ini lists %d sounds, expected 8" % len(manifest.sounds))
         for slot, name in enumerate(manifest.sounds[:8]):
-            write_tone(self.path(name), SLOT_TONES[slot])
+            # Lengths differ too, so a recorded buffer's size also tells its slot.
+            write_tone(self.path(name), SLOT_TONES[slot], seconds=0.3 + 0.02 * slot)
 
     def use_levels(self, levels):
         """Levels as lists of (x, y, hits, type); the first is also Levels/Level_01.lvl."""
@@ -641,7 +658,8 @@ class Game:
             env["WINEDEBUG"] = "-all"
             recorder = os.path.join(folder, "OpenAL32.dll")
             if audio == "wave":
-                self.play_log = PlayLog(os.path.join(session.tmp, "openal.log"))
+                sounds = [os.path.join(folder, name) for name in session.manifest().sounds]
+                self.play_log = PlayLog(os.path.join(session.tmp, "openal.log"), sounds)
                 if os.path.exists(self.play_log.path):
                     os.remove(self.play_log.path)
                 env["QUORVEX_AL_LOG"] = self.play_log.path
