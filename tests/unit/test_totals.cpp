@@ -18,6 +18,7 @@ struct ReadCase {
 const ReadCase readCases[] = {
     {"OneLine", "120 7", 120, 7, false},
     {"SeparateLines", "120\n7\n", 120, 7, false},
+    {"WindowsLineEnds", "120\r\n7\r\n", 120, 7, false},
     {"TrailingText", "5 6 and more", 5, 6, false},
     {"Negative", "-4 -2", -4, -2, false},
     {"OnlyTheFirst", "42", 42, 0, false},
