@@ -383,6 +383,7 @@ def parse_args(argv):
     parser.add_argument("--wine", help="play the Windows build (--binary is quorvex.exe) with this wine64")
     parser.add_argument("--wine-prefix", help="the Wine prefix to play it in (made by scripts/wine-prefix.sh)")
     parser.add_argument("--openal-recorder", help="the recording OpenAL32.dll of the Windows runs")
+    parser.add_argument("--linux-binary", help="the desktop game, for comparing the Windows one with it")
     return parser.parse_args(argv)
 
 

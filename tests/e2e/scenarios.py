@@ -6,6 +6,7 @@ Each scenario runs in its own X server and its own copy of the game folder
 and keeps its screenshots and the game's output in SHOTS/NAME/.
 """
 
+import argparse
 import os
 import signal
 import sys
@@ -822,6 +823,43 @@ def game_over(args):
         check(game.wait_exit() == 0, "the game did not end with code 0 when stopped")
 
 
+def text_boxes(image):
+    """The rows of the menu's texts: the four labels and the footer line."""
+    boxes = []
+    for name, (x, y, _, oy) in BUTTONS.items():
+        w, _ = BUTTON_SIZE
+        boxes.append(image.ndc_rect(x - w / 2, y + oy - 8 / 300, x + w / 2, y + oy + 22 / 300))
+    boxes.append(image.ndc_rect(-0.3, -1, 0.3, -0.96 + 22 / 300))
+    return boxes
+
+
+def same_as_linux(args):
+    """The Windows game shows the menu of the Linux game pixel for pixel (the
+    picture, the buttons, a hovered one, the cursor sprite), except where the
+    two font engines draw the texts."""
+    shots = {}
+    pointer = None
+    for build, binary, wine in (("linux", args.linux_binary, None), ("windows", args.binary, args.wine)):
+        one = argparse.Namespace(**vars(args))
+        one.binary, one.wine = binary, wine
+        with Session(one, "same_as_linux-" + build, video=(800, 600)) as s:
+            game = s.start(audio="none")
+            game.wait_window()
+            x, y = BUTTONS["Scores"][:2]
+            pointer = s.ndc_to_screen(x + 0.1, y)
+            game.move(*pointer)
+            shots[build] = s.shot("menu")
+            game.stop()
+            check(game.wait_exit() == 0, "the %s game did not end with code 0 when stopped" % build)
+    linux, windows = shots["linux"], shots["windows"]
+    texts = text_boxes(linux)
+    differing = changed_pixels(linux, windows, threshold=0, skip=texts)
+    check(not differing, "%d pixels outside the texts differ, within %r" % (len(differing), bounds(differing) if differing else None))
+    in_texts = sum(len(changed_pixels(linux, windows, box, threshold=0)) for box in texts)
+    area = sum((x1 - x0) * (y1 - y0) for x0, y0, x1, y1 in texts)
+    log("outside the texts: identical; in the text rows %d of %d pixels differ" % (in_texts, area))
+
+
 SCENARIOS = {
     f.__name__: f
     for f in (
@@ -840,6 +878,7 @@ SCENARIOS = {
         startup_texture_missing,
         startup_no_audio,
         game_over,
+        same_as_linux,
     )
 }
 
