@@ -186,7 +186,7 @@ TEST_F(LevelTest, LevelBeyondTheTablesKeepsTheFirst255Bricks) {
     FILE* file = std::fopen(path.c_str(), "w");
     ASSERT_NE(file, nullptr);
     std::fprintf(file, "300\n");
-    for (int i = 0; i < 300; ++i) std::fprintf(file, "%d 0.5 1 0\n", i);
+    for (int i = 0; i < 300; ++i) std::fprintf(file, "0 %g 1 0\n", i * 0.001);
     std::fclose(file);
 
     loadLevel(path.c_str());
@@ -196,7 +196,7 @@ TEST_F(LevelTest, LevelBeyondTheTablesKeepsTheFirst255Bricks) {
     EXPECT_NE(serviceRecord.boxes[0].text.find(path), std::string::npos);
     EXPECT_NE(serviceRecord.boxes[0].text.find("255"), std::string::npos);
     ASSERT_EQ(bricks.count, MAX_LEVEL_BRICKS);
-    EXPECT_EQ(bricks[254].x, 254.0f);
+    EXPECT_EQ(bricks[254].y, 0.254f);
     expectBallPaddleAndWalls(MAX_LEVEL_BRICKS);
     EXPECT_EQ(segments.count, MAX_SEGMENTS);
 }
