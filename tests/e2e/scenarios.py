@@ -705,6 +705,58 @@ def startup_level_missing(args):
                     "File not found", "Levels/Level_01.lvl", goes_on=False)
 
 
+def startup_video_fifo(args):
+    """A FIFO in place of Video.ini: refused at once like a missing file, where
+    reading it would wait for a writer for good."""
+    startup_failure(args, "startup_video_fifo", lambda s: (s.remove("Video.ini"), os.mkfifo(s.path("Video.ini"))),
+                    "Error", "Video.ini not found", goes_on=False)
+
+
+def startup_level_fifo_sigterm(args):
+    """A FIFO as the first level gives its "File not found" box; SIGTERM while
+    the box waits for OK ends the game at once, writing nothing."""
+    with Session(args, "startup_level_fifo_sigterm") as s:
+        s.remove("Levels/Level_01.lvl")
+        os.mkfifo(s.path("Levels/Level_01.lvl"))
+        before = s.read("Scores.ini")
+        game = s.start()
+        box = s.wait_box("File not found")
+        s.shot("box-open")
+        game.proc.terminate()
+        code = game.wait_exit(limit=3)
+        check(code == 0, "SIGTERM with the box open ended the game with code %d" % code)
+        check(game.messages() == ["File not found: Levels/Level_01.lvl"], "messages: %r" % game.messages())
+        check(s.read("Scores.ini") == before, "Scores.ini changed to %r" % s.read("Scores.ini"))
+        del box
+
+
+def later_level_unreadable(args):
+    """Level 1 played, the next level missing or a FIFO: its box, OK, the game
+    ends, and the run's totals are in Scores.ini although "Exit" was never pressed."""
+    with Session(args, "later_level_unreadable", video=(800, 600)) as s:
+        s.use_tones()
+        s.use_levels([[(0.0, -0.3, 1, 0)], [(0.0, 0.6, 1, 0)]])
+        total, bricks = 100, 3
+        for kind in ("missing", "fifo"):
+            s.write("Scores.ini", "%d %d" % (total, bricks))
+            if os.path.lexists(s.path("Levels/Level_02.lvl")):
+                s.remove("Levels/Level_02.lvl")
+            if kind == "fifo":
+                os.mkfifo(s.path("Levels/Level_02.lvl"))
+            game = s.start()
+            game.wait_window()
+            points = break_brick_for_totals(s, game)
+            # The box opens while the button is down, and no frame is drawn under it.
+            game.press(ends_game=True)
+            expect_box(s, game, "File not found", "Levels/Level_02.lvl")
+            code = game.wait_exit()
+            check(code == 0, "%s level: the game ended with code %d" % (kind, code))
+            total, bricks = total + points, bricks + 1
+            want = ("%d %d" % (total, bricks)).encode()
+            check(s.read("Scores.ini") == want,
+                  "%s level: Scores.ini holds %r, expected %r" % (kind, s.read("Scores.ini"), want))
+
+
 def startup_scores_missing(args):
     """No Scores.ini: the message, totals 0, and "Exit" creates the file."""
     with Session(args, "startup_scores_missing", video=(800, 600)) as s:
@@ -839,6 +891,9 @@ SCENARIOS = {
         startup_texture_missing,
         startup_no_audio,
         game_over,
+        startup_video_fifo,
+        startup_level_fifo_sigterm,
+        later_level_unreadable,
     )
 }
 
