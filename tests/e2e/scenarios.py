@@ -621,6 +621,35 @@ def exit_saves(args):
         check(s.read("Scores.ini") == want, "Scores.ini holds %r after \"Exit\", expected %r" % (s.read("Scores.ini"), want))
 
 
+def two_games_exit(args):
+    """Two games in one folder, each on its own screen, each breaking a brick,
+    leave through "Exit" at the same moment: Scores.ini holds both runs."""
+    with Session(args, "two_games_exit", video=(800, 600)) as a, Session(args, "two_games_exit_b", video=(800, 600)) as b:
+        a.use_tones()
+        a.use_levels([[(0.0, -0.3, 1, 0)]])
+        a.write("Scores.ini", "100 3")
+        b.folder = a.folder  # the second game plays in the first one's folder
+        games = [(a, a.start()), (b, b.start())]
+        points = 0
+        for s, game in games:
+            game.wait_window()
+            points += break_brick_for_totals(s, game)
+            game.escape()
+            game.move(*button_centre(s, "Exit"))
+        for s, game in games:
+            s.x.drain_frames()
+        for s, game in games:
+            s.xdotool("mousedown", 1)
+        time.sleep(0.3)
+        for s, game in games:
+            s.xdotool("mouseup", 1)
+        for s, game in games:
+            code = game.wait_exit()
+            check(code == 0, "\"Exit\" ended a game with code %d" % code)
+        want = ("%d %d" % (100 + points, 5)).encode()
+        check(a.read("Scores.ini") == want, "Scores.ini holds %r, expected both runs: %r" % (a.read("Scores.ini"), want))
+
+
 def close_window_keeps(args):
     """Closing the window (or SIGTERM) ends with code 0 and leaves Scores.ini alone."""
     with Session(args, "close_window_keeps", video=(800, 600)) as s:
@@ -891,6 +920,7 @@ SCENARIOS = {
         startup_texture_missing,
         startup_no_audio,
         game_over,
+        two_games_exit,
         startup_video_fifo,
         startup_level_fifo_sigterm,
         later_level_unreadable,
