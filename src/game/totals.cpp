@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "platform/files.h"
 #include "platform/services.h"
 #include "platform/text_file.h"

@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstdio>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "platform/services.h"
 #include "platform/text_file.h"
 #include "playfield/ball.h"

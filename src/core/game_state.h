@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "core/input.h"
+
 struct GameState {
     uint8_t ballLaunched;
     uint8_t menuVisible;
@@ -40,5 +42,5 @@ constexpr int MAX_TOTAL = 2147483647;
 int addToTotal(int total, int amount);
 // Raises the all-time totals and this run's share of them.
 void addToTotals(int points, int bricks);
-// 1 while the key with that virtual-key code is down.
+// 1 while that key is down, indexed by Key.
 extern uint8_t keyDown[256];
