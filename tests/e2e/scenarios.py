@@ -742,21 +742,26 @@ def startup_video_fifo(args):
 
 
 def startup_level_fifo_sigterm(args):
-    """A FIFO as the first level gives its "File not found" box; SIGTERM while
-    the box waits for OK ends the game at once, writing nothing."""
+    """A FIFO as the first level gives its "File not found" box; SIGTERM or
+    SIGINT (Ctrl+C) while the box waits for OK ends the game at once, writing nothing."""
     with Session(args, "startup_level_fifo_sigterm") as s:
         s.remove("Levels/Level_01.lvl")
         os.mkfifo(s.path("Levels/Level_01.lvl"))
         before = s.read("Scores.ini")
-        game = s.start()
-        box = s.wait_box("File not found")
-        s.shot("box-open")
-        game.proc.terminate()
-        code = game.wait_exit(limit=3)
-        check(code == 0, "SIGTERM with the box open ended the game with code %d" % code)
-        check(game.messages() == ["File not found: Levels/Level_01.lvl"], "messages: %r" % game.messages())
-        check(s.read("Scores.ini") == before, "Scores.ini changed to %r" % s.read("Scores.ini"))
-        del box
+        for number, name in ((signal.SIGTERM, "SIGTERM"), (signal.SIGINT, "SIGINT")):
+            game = s.start()
+            box = s.wait_box("File not found")
+            s.shot("box-open-" + name.lower())
+            game.proc.send_signal(number)
+            code = game.wait_exit(limit=3)
+            check(code == 0, "%s with the box open ended the game with code %d" % (name, code))
+            deadline = time.monotonic() + 3
+            while s.windows("File not found"):
+                check(time.monotonic() < deadline, "the box stays on screen after %s ended the game" % name)
+                time.sleep(0.05)
+            check(game.messages() == ["File not found: Levels/Level_01.lvl"], "messages: %r" % game.messages())
+            check(s.read("Scores.ini") == before, "Scores.ini changed to %r" % s.read("Scores.ini"))
+            del box
 
 
 def later_level_unreadable(args):
