@@ -155,7 +155,7 @@ TEST_F(FlowTest, NewGameDropsAPendingCompletion) {
 TEST_F(FlowTest, ALaterLevelThatCannotBeLoadedSavesTheRunBeforeTheQuit) {
     struct Case {
         const char* name;
-        void (*reach)(FlowTest*);  // gets to the load of the list's level `levelFiles[1]` or [0]
+        void (*reach)(FlowTest*);  // plays up to the load of entry `listed`
         int listed;                // which entry is made unloadable
     };
     const Case cases[] = {
