@@ -250,9 +250,9 @@ class PlayLog:
     Each buffer played must hold the samples of its slot's file: as many bytes
     as that file's "data" chunk."""
 
-    def __init__(self, path, sounds):
+    def __init__(self, path, session):
         self.path = path
-        self.sounds = sounds
+        self.session = session
 
     def plays(self):
         """(milliseconds, slot) of every sound started so far."""
@@ -266,12 +266,12 @@ class PlayLog:
             if len(w) == 3 and w[0] == "play":
                 buffer = int(w[2])
                 slot = buffer - 1
-                check(0 <= slot < len(self.sounds), "a source without a sound's buffer was played (buffer %d)" % buffer)
-                with wave.open(self.sounds[slot]) as f:
+                sounds = self.session.manifest().sounds
+                check(0 <= slot < len(sounds), "a source without a sound's buffer was played (buffer %d)" % buffer)
+                with wave.open(self.session.path(sounds[slot])) as f:
                     size = f.getnframes() * f.getnchannels() * f.getsampwidth()
                 check(filled.get(buffer) == size,
-                      "slot %d played with %s bytes of samples, its file %s has %d"
-                      % (slot, filled.get(buffer), self.sounds[slot], size))
+                      "slot %d played with %s bytes of samples, its file %s has %d" % (slot, filled.get(buffer), sounds[slot], size))
                 plays.append((int(w[1]), slot))
         return plays
 
@@ -659,8 +659,7 @@ class Game:
             env["WINEDEBUG"] = "-all"
             recorder = os.path.join(folder, "OpenAL32.dll")
             if audio == "wave":
-                sounds = [os.path.join(folder, name) for name in session.manifest().sounds]
-                self.play_log = PlayLog(os.path.join(session.tmp, "openal.log"), sounds)
+                self.play_log = PlayLog(os.path.join(session.tmp, "openal.log"), session)
                 if os.path.exists(self.play_log.path):
                     os.remove(self.play_log.path)
                 env["QUORVEX_AL_LOG"] = self.play_log.path
