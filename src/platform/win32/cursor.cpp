@@ -20,3 +20,23 @@ void setCursorPosition(int x, int y) {
 void hideSystemCursor() {
     ShowCursor(FALSE);
 }
+
+void confineCursor(bool confined) {
+    HWND window = gameWindowHandle();
+    // Windows keeps a clip after the focus goes; it is dropped here then, and
+    // taken again when the window is in front once more.
+    bool wanted = confined && window && GetForegroundWindow() == window;
+    RECT current;
+    GetClipCursor(&current);
+    if (!wanted) {
+        RECT screen = {GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                       GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                       GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+        if (!EqualRect(&current, &screen)) ClipCursor(nullptr);
+        return;
+    }
+    RECT client;
+    GetClientRect(window, &client);
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    if (!EqualRect(&current, &client)) ClipCursor(&client);
+}

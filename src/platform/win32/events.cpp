@@ -38,3 +38,9 @@ bool pollMessage(Message* message) {
     if (!takeQueued(message)) *message = {MsgOther, KeyNone};
     return true;
 }
+
+void waitForMessage() {
+    if (queueCount > 0) return;
+    // Unlike WaitMessage, also wakes for input that was already looked at.
+    MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+}

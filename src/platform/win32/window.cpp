@@ -12,6 +12,7 @@ HWND gameWindow = nullptr;
 HDC windowDC = nullptr;
 HGLRC renderContext = nullptr;
 bool fullScreenWanted = false;
+bool fullScreenInForce = false;
 DEVMODEA fullScreenMode = {};
 
 void createRenderContext(HWND window) {
@@ -115,7 +116,10 @@ bool initVideo() {
 
 bool createGameWindow(const char* title, uint32_t width, uint32_t height) {
     // A temporary change of this process only, never stored as the system's mode.
-    if (fullScreenWanted) ChangeDisplaySettingsA(&fullScreenMode, CDS_FULLSCREEN);
+    if (fullScreenWanted) {
+        fullScreenInForce =
+            ChangeDisplaySettingsA(&fullScreenMode, CDS_FULLSCREEN) == DISP_CHANGE_SUCCESSFUL;
+    }
     int w = width > 0 ? static_cast<int>(width) : 1;
     int h = height > 0 ? static_cast<int>(height) : 1;
     gameWindow = CreateWindowExA(0, WINDOW_CLASS, title, WS_POPUP, 0, 0, w, h, nullptr, nullptr,
@@ -125,6 +129,20 @@ bool createGameWindow(const char* title, uint32_t width, uint32_t height) {
         return false;
     }
     return renderContext != nullptr;
+}
+
+bool gameWindowFullScreen() {
+    return fullScreenInForce;
+}
+
+bool windowFitsDisplay(uint32_t width, uint32_t height) {
+    // The window opens at (0, 0) of the primary display.
+    return width <= static_cast<uint32_t>(GetSystemMetrics(SM_CXSCREEN)) &&
+           height <= static_cast<uint32_t>(GetSystemMetrics(SM_CYSCREEN));
+}
+
+bool gameWindowHidden() {
+    return gameWindow && (!IsWindowVisible(gameWindow) || IsIconic(gameWindow));
 }
 
 void showGameWindow() {
@@ -160,5 +178,6 @@ bool displayModeRequested(int* bitsPerPixel, uint32_t* width, uint32_t* height) 
 
 void cancelDisplayModeRequest() {
     fullScreenWanted = false;
+    fullScreenInForce = false;
     fullScreenMode = {};
 }
