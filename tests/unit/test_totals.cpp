@@ -142,7 +142,7 @@ TEST(TotalsWrite, KeepsWhatAnotherGameSavedMeanwhile) {
 }
 
 // Forked games and symbolic links are for POSIX systems; the Windows game's
-// lock is played with two real games in its end-to-end run instead.
+// lock has its test in test_file_lock.cpp.
 #ifndef _WIN32
 // Two processes in one folder leave through "Exit" at the same moment, many
 // times over: each round must end with both runs in the file.
