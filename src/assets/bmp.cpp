@@ -9,6 +9,7 @@
 #include <string>
 
 #include "assets/bmp_dib.h"
+#include "assets/little_endian.h"
 #include "platform/files.h"
 #include "platform/services.h"
 
@@ -29,14 +30,6 @@ constexpr int64_t INFO_HEADER_SIZE = 40;
 constexpr int64_t BITFIELD_MASKS_SIZE = 12;
 constexpr int64_t MAX_HEADER_BYTES =
     FILE_HEADER_SIZE + INFO_HEADER_SIZE + BITFIELD_MASKS_SIZE + 256 * 4;
-
-uint32_t readLe16(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8;
-}
-
-uint32_t readLe32(const uint8_t* p) {
-    return readLe16(p) | readLe16(p + 2) << 16;
-}
 
 bool isSupportedDepth(uint32_t bitCount) {
     return bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 16 || bitCount == 24 ||
