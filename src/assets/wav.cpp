@@ -50,7 +50,7 @@ struct Format {
     uint16_t code = 0;
     uint16_t channels = 0;
     uint32_t rate = 0;
-    // For mu-law, the width of the samples once widened.
+    // For mu-law, twice what the file gives: 8-bit codes become 16-bit samples.
     uint16_t bitsPerSample = 0;
 };
 
