@@ -1,6 +1,7 @@
 #include "app/app.h"
 
 #include "app/game_state.h"
+#include "app/input_latch.h"
 #include "app/random.h"
 #include "app/video_settings.h"
 #include "assets/sound.h"
@@ -44,17 +45,17 @@ void windowProc(const Message& message) {
             requestQuit();
             break;
         case MsgKeyDown:
-            keyDown[message.key & 0xff] = 1;
+            pressInput(message.key & 0xff);
             break;
         case MsgKeyUp:
-            keyDown[message.key & 0xff] = 0;
+            releaseInput(message.key & 0xff);
             break;
         case MsgLeftButtonDown:
-            gameState.mouseHeld = 1;
+            pressInput(LEFT_BUTTON_INPUT);
             onLeftButtonDown();
             break;
         case MsgLeftButtonUp:
-            gameState.mouseHeld = 0;
+            releaseInput(LEFT_BUTTON_INPUT);
             break;
         case MsgQuit:
         case MsgOther:
@@ -75,8 +76,20 @@ LoopPass runLoopPass() {
         windowProc(message);
         return message.kind == MsgQuit ? PassQuit : PassHandledMessage;
     }
+    if (gameWindowHidden()) {
+        // Nothing drawn could be seen: sleep until something happens, and
+        // let the game stand still meanwhile, as it does in the menu.
+        confineCursor(false);
+        waitForMessage();
+        gameState.lastMs = millisecondClock();
+        return PassWaited;
+    }
     advanceFrameClock(millisecondClock());
     renderFrame();
+    finishInputFrame();
+    // The pointer stays in the window while playing; the menu, and Escape at
+    // once, let it go.
+    confineCursor(!gameState.menuVisible && !keyDown[VK_ESCAPE_CODE]);
     return PassRenderedFrame;
 }
 
@@ -84,6 +97,7 @@ int runGame() {
     if (!initVideo()) return 1;
     readVideoSettings("Video.ini");
     if (!createGameWindow("Quorvex", gameState.screenWidth, gameState.screenHeight)) return 1;
+    refuseUnreachableDisplayMode();
     windowProc(Message{MsgCreate, 0});
     showGameWindow();
     gameState.lastMs = millisecondClock();

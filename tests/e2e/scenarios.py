@@ -14,6 +14,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from harness import (  # noqa: E402
+    WM_FRAME_POSITION,
     BALL_LOST_A,
     BALL_LOST_B,
     BONUS_CAUGHT,
@@ -307,8 +308,16 @@ def startup(args, name="startup", video=None):
     with Session(args, name, video) as s:
         game = s.start()
         window = game.wait_window()
-        check((window.x, window.y, window.width, window.height) == (0, 0, s.width, s.height),
-              "the game window is %r, expected the whole %dx%d screen at (0, 0)" % (window, s.width, s.height))
+        check((window.width, window.height) == (s.width, s.height),
+              "the game window is %r, expected %dx%d" % (window, s.width, s.height))
+        if s.wm:
+            # Placed by the manager in its frame (which has no title bar: the
+            # window asks for none).
+            fx, fy = WM_FRAME_POSITION
+            check(fx <= window.x < fx + 20 and fy <= window.y < fy + 60,
+                  "the game window is %r, expected inside the manager's frame at %r" % (window, (fx, fy)))
+        else:
+            check((window.x, window.y) == (0, 0), "the game window is %r, expected at (0, 0)" % window)
         picture = MenuPicture(s)
         away = first_pointer = s.ndc_to_screen(0.4, 0.1)
         game.move(*away)

@@ -17,6 +17,7 @@
 
 #include "app/app.h"
 #include "app/game_state.h"
+#include "app/input_latch.h"
 #include "app/random.h"
 #include "app/video_settings.h"
 #include "assets/textures.h"
@@ -423,6 +424,7 @@ void playOneFrame(Soak& soak) {
     bool menuBefore = gameState.menuVisible;
     gameState.dt = gameState.menuVisible ? 0.0f : STEP;
     renderFrame();
+    finishInputFrame();
     ++soak.figures.frames;
     if (gameState.dt > 0) {
         ++soak.figures.playFrames;

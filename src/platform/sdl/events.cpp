@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/sdl/sdl_window.h"
+
 namespace {
 // The game's key codes are the Windows virtual-key codes; it only reads Escape,
 // but every key is recorded so holding any key behaves alike.
@@ -33,11 +35,20 @@ int virtualKeyFor(SDL_Keycode key) {
 }  // namespace
 
 bool pollMessage(Message* message) {
+    message->key = 0;
+    // Found by an X error while drawing: no event of its own may follow.
+    if (sdlGameWindowJustDestroyed()) {
+        message->kind = MsgDestroy;
+        return true;
+    }
     SDL_Event event;
     if (!SDL_PollEvent(&event)) return false;
     message->kind = MsgOther;
-    message->key = 0;
     switch (event.type) {
+        case SDL_SYSWMEVENT:
+            sdlNoteSystemEvent(event.syswm.msg);
+            if (sdlGameWindowJustDestroyed()) message->kind = MsgDestroy;
+            break;
         case SDL_QUIT:
             message->kind = MsgQuit;
             break;
@@ -61,4 +72,8 @@ bool pollMessage(Message* message) {
             break;
     }
     return true;
+}
+
+void waitForMessage() {
+    SDL_WaitEvent(nullptr);
 }
