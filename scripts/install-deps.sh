@@ -11,7 +11,8 @@ runtime=(cmake ninja-build g++ pkg-config
          libfreetype-dev libfontconfig-dev fonts-liberation
          libpng-dev)
 # xfonts-base: SDL draws its X11 message boxes with the X server's core fonts; without them no box shows.
-testing=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils
+# openbox: the window manager the end-to-end scenarios also run under.
+testing=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils openbox
          xfonts-base imagemagick sox clang libclang-rt-14-dev valgrind python3 file dpkg-dev)
 
 want=("${runtime[@]}")

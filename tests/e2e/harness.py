@@ -17,6 +17,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import wave
 import zlib
@@ -557,10 +558,11 @@ class Session:
 
     # the game
 
-    def start(self, audio="wave"):
-        """Starts the game. audio: "wave" captures its sound, "none" leaves it no device."""
+    def start(self, audio="wave", unset=()):
+        """Starts the game. audio: "wave" captures its sound, "none" leaves it
+        no device; unset: environment variables the game does not get."""
         check(self.game is None or self.game.proc.poll() is not None, "the game is still running")
-        self.game = Game(self, audio)
+        self.game = Game(self, audio, unset)
         return self.game
 
     def shot(self, label, whole=False):
@@ -649,7 +651,7 @@ class Session:
 
 
 class Game:
-    def __init__(self, session, audio):
+    def __init__(self, session, audio, unset=()):
         self.session = session
         folder = session.folder
         self.capture = Capture(os.path.join(session.tmp, "out.wav"))
@@ -669,6 +671,8 @@ class Game:
         # draw a few hundred frames a second.
         env.setdefault("LP_NUM_THREADS", "2")
         env.pop("ALSOFT_DRIVERS", None)
+        for name in unset:
+            env.pop(name, None)
         run = 1
         while os.path.exists(os.path.join(session.shots, "stderr-%d.txt" % run)):
             run += 1
@@ -765,6 +769,46 @@ class Game:
         if settle:
             self.frames(3)
 
+    def between_frames(self, action, x=None):
+        """Runs `action` (input through the Display `x`) while the game is
+        stopped, so all of that input reaches it between two of its frames."""
+        x = x or self.session.x
+        self.proc.send_signal(signal.SIGSTOP)
+        try:
+            deadline = time.monotonic() + 5
+            while self.state() != "T":
+                check(time.monotonic() < deadline, "the game did not stop on SIGSTOP")
+                time.sleep(0.001)
+            action(x)
+            x.sync()
+        finally:
+            self.proc.send_signal(signal.SIGCONT)
+
+    def quick_click(self, x=None, y=None, ends_game=False):
+        """A press and its release with nothing in between, both between two frames."""
+        if x is not None:
+            self.move(x, y)
+
+        def click(display):
+            display.button(True)
+            display.button(False)
+
+        self.session.x.drain_frames()
+        self.between_frames(click)
+        if not ends_game:
+            self.frames(3)
+
+    def state(self):
+        """The process state letter of /proc (R, S, T, ...)."""
+        with open("/proc/%d/stat" % self.proc.pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0]
+
+    def cpu_seconds(self):
+        """Processor time the game has used so far (user and system)."""
+        with open("/proc/%d/stat" % self.proc.pid) as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
     def close_window(self):
         self.session.x.close_window(self.window.id)
 
@@ -810,6 +854,58 @@ class Game:
             for slot in self._windows[k]:
                 heard[slot].append((k * hop - since) / rate)
         return heard
+
+
+class Throttle:
+    """Slows the game to about `fps` frames a second, as a slow machine would:
+    it is let run for a moment in each period and stopped for the rest.
+    `between_frames` then makes its input while the game is stopped."""
+
+    def __init__(self, game, fps=30, run=0.004):
+        self.game = game
+        self.period = 1.0 / fps
+        self.run = run
+        self.actions = []
+        self.lock = threading.Lock()
+        self.done = threading.Event()
+        self.thread = threading.Thread(target=self._loop, daemon=True)
+        # Xlib connections are not to be shared between threads.
+        self.x = xlib.Display(game.session.display)
+
+    def __enter__(self):
+        self.thread.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.done.set()
+        self.thread.join()
+        self.x.close()
+        return False
+
+    def _loop(self):
+        while not self.done.is_set():
+            time.sleep(self.run)
+            with self.lock:
+                pending, self.actions = self.actions, []
+            if not self.game.running():
+                for _, finished in pending:
+                    finished.set()
+                return
+
+            def act(display):
+                for action, _ in pending:
+                    action(display)
+                time.sleep(self.period - self.run)
+
+            self.game.between_frames(act, self.x)
+            for _, finished in pending:
+                finished.set()
+
+    def between_frames(self, action):
+        finished = threading.Event()
+        with self.lock:
+            self.actions.append((action, finished))
+        check(finished.wait(10), "the throttled game never stopped for the input")
 
 
 def text_cells(image, x, y, count, advance, rows, keep):

@@ -274,6 +274,10 @@ class Display:
         _x11.XDestroyWindow(self.dpy, wid)
         _x11.XSync(self.dpy, 0)
 
+    def sync(self):
+        """Waits until the server has handled every request made so far."""
+        _x11.XSync(self.dpy, 0)
+
     def button(self, down, number=1):
         _xtst.XTestFakeButtonEvent(self.dpy, number, 1 if down else 0, 0)
         _x11.XFlush(self.dpy)
