@@ -1,13 +1,13 @@
 #include "app/app.h"
 
-#include "app/game_state.h"
 #include "app/input_latch.h"
-#include "app/random.h"
 #include "app/video_settings.h"
 #include "assets/sound.h"
 #include "assets/starfield.h"
 #include "assets/text.h"
 #include "assets/textures.h"
+#include "core/game_state.h"
+#include "core/random.h"
 #include "game/flow.h"
 #include "game/frame.h"
 #include "game/menu.h"
@@ -45,10 +45,10 @@ void windowProc(const Message& message) {
             requestQuit();
             break;
         case MsgKeyDown:
-            pressInput(message.key & 0xff);
+            pressInput(message.key);
             break;
         case MsgKeyUp:
-            releaseInput(message.key & 0xff);
+            releaseInput(message.key);
             break;
         case MsgLeftButtonDown:
             pressInput(LEFT_BUTTON_INPUT);
@@ -89,7 +89,7 @@ LoopPass runLoopPass() {
     finishInputFrame();
     // The pointer stays in the window while playing; the menu, and Escape at
     // once, let it go.
-    confineCursor(!gameState.menuVisible && !keyDown[VK_ESCAPE_CODE]);
+    confineCursor(!gameState.menuVisible && !keyDown[KeyEscape]);
     return PassRenderedFrame;
 }
 
@@ -98,7 +98,7 @@ int runGame() {
     readVideoSettings("Video.ini");
     if (!createGameWindow("Quorvex", gameState.screenWidth, gameState.screenHeight)) return 1;
     refuseUnreachableDisplayMode();
-    windowProc(Message{MsgCreate, 0});
+    windowProc(Message{MsgCreate, KeyNone});
     showGameWindow();
     gameState.lastMs = millisecondClock();
     while (runLoopPass() != PassQuit) {

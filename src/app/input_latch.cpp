@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 
 namespace {
 constexpr int INPUT_COUNT = LEFT_BUTTON_INPUT + 1;

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/game_state.h"
 #include "app/input_latch.h"
+#include "core/game_state.h"
 #include "game/menu.h"
 
 namespace {
@@ -19,20 +19,20 @@ struct InputLatchTest : testing::Test {
         gameState.screenWidth = 800;
         gameState.screenHeight = 600;
         gameState.menuVisible = 1;
-        keyDown[27] = 0;
+        keyDown[KeyEscape] = 0;
         menuItems.clear();
         addMenuButtons();
     }
     void TearDown() override {
         finishInputFrame();
-        keyDown[27] = 0;
+        keyDown[KeyEscape] = 0;
     }
     static void send(bool button, Step step) {
         MessageKind kind = button ? (step == Press ? MsgLeftButtonDown : MsgLeftButtonUp)
                                   : (step == Press ? MsgKeyDown : MsgKeyUp);
-        windowProc(Message{kind, button ? 0 : 27});
+        windowProc(Message{kind, button ? KeyNone : KeyEscape});
     }
-    static uint8_t held(bool button) { return button ? gameState.mouseHeld : keyDown[27]; }
+    static uint8_t held(bool button) { return button ? gameState.mouseHeld : keyDown[KeyEscape]; }
 };
 
 TEST_F(InputLatchTest, WhatTheNextTwoFramesSeeAfterEachSequence) {
