@@ -79,7 +79,6 @@ LoopPass runLoopPass() {
     if (gameWindowHidden()) {
         // Nothing drawn could be seen: sleep until something happens, and
         // let the game stand still meanwhile, as it does in the menu.
-        confineCursor(false);
         waitForMessage();
         gameState.lastMs = millisecondClock();
         return PassWaited;

@@ -9,8 +9,8 @@ constexpr int INPUT_COUNT = LEFT_BUTTON_INPUT + 1;
 uint8_t pressedSinceFrame[INPUT_COUNT];
 uint8_t releaseWaiting[INPUT_COUNT];
 
-uint8_t& heldFlag(int input) {
-    return input == LEFT_BUTTON_INPUT ? gameState.mouseHeld : keyDown[input & 0xff];
+uint8_t& heldFlag(int i) {
+    return i == LEFT_BUTTON_INPUT ? gameState.mouseHeld : keyDown[i];
 }
 
 int inputIndex(int input) {

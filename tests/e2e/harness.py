@@ -350,8 +350,9 @@ def parse_args(argv):
     return parser.parse_args(argv)
 
 
-# Where the window manager puts the game's frame; the frame's title bar and
-# border put the drawing area a little further in.
+# Where the window manager puts the game's window. Left to itself openbox
+# keeps the position the game asks for, (0, 0); the window asks for no
+# decoration, so its frame adds none.
 WM_FRAME_POSITION = (240, 212)
 WM_CONFIG = """<?xml version="1.0"?>
 <openbox_config xmlns="http://openbox.org/3.4/rc">
@@ -359,7 +360,6 @@ WM_CONFIG = """<?xml version="1.0"?>
   <placement><policy>Smart</policy><center>yes</center></placement>
   <applications>
     <application title="Quorvex" type="normal">
-      <decor>yes</decor>
       <position force="yes"><x>%d</x><y>%d</y></position>
     </application>
   </applications>

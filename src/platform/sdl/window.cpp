@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/sdl/sdl_window.h"
 
@@ -92,13 +91,6 @@ bool initVideo() {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         std::fprintf(stderr, "Quorvex: cannot open the display (no X11 or Wayland display): %s\n",
                      SDL_GetError());
-        return false;
-    }
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0)) {
-        std::fprintf(stderr, "Quorvex: cannot open the display (SDL chose the %s driver)\n",
-                     driver ? driver : "no");
-        SDL_Quit();
         return false;
     }
     return true;
