@@ -857,20 +857,21 @@ class Game:
 
 
 class Throttle:
-    """Slows the game to about `fps` frames a second, as a slow machine would:
-    it is let run for a moment in each period and stopped for the rest.
-    `between_frames` then makes its input while the game is stopped."""
+    """Slows the game to at most `fps` frames a second, as a slow machine
+    would: in each period it is let run until it has drawn one frame, then
+    stopped for the rest. `between_frames` makes its input while the game is
+    stopped, so the input arrives between two frames."""
 
-    def __init__(self, game, fps=30, run=0.004):
+    def __init__(self, game, fps=30):
         self.game = game
         self.period = 1.0 / fps
-        self.run = run
         self.actions = []
         self.lock = threading.Lock()
         self.done = threading.Event()
         self.thread = threading.Thread(target=self._loop, daemon=True)
         # Xlib connections are not to be shared between threads.
         self.x = xlib.Display(game.session.display)
+        check(self.x.watch_frames(game.window.id), "the X server cannot count frames (no Damage extension)")
 
     def __enter__(self):
         self.thread.start()
@@ -883,21 +884,20 @@ class Throttle:
         return False
 
     def _loop(self):
-        while not self.done.is_set():
-            time.sleep(self.run)
+        while not self.done.is_set() and self.game.running():
+            started = time.monotonic()
+            self.x.drain_frames()
+            self.x.wait_frames(1, 5)
             with self.lock:
                 pending, self.actions = self.actions, []
-            if not self.game.running():
-                for _, finished in pending:
-                    finished.set()
-                return
 
             def act(display):
                 for action, _ in pending:
                     action(display)
-                time.sleep(self.period - self.run)
+                time.sleep(max(0.0, self.period - (time.monotonic() - started)))
 
-            self.game.between_frames(act, self.x)
+            if self.game.running():
+                self.game.between_frames(act, self.x)
             for _, finished in pending:
                 finished.set()
 
@@ -905,7 +905,7 @@ class Throttle:
         finished = threading.Event()
         with self.lock:
             self.actions.append((action, finished))
-        check(finished.wait(10), "the throttled game never stopped for the input")
+        check(finished.wait(20), "the throttled game never stopped for the input")
 
 
 def text_cells(image, x, y, count, advance, rows, keep):

@@ -959,10 +959,10 @@ def escape_taps(args):
             for n in range(4):
                 # Past the 20 frames the menu waits between two toggles.
                 s.x.drain_frames()
-                game.frames(25, limit=20)
+                game.frames(25, limit=60)
                 throttle.between_frames(tap)
                 s.x.drain_frames()
-                game.frames(3, limit=5)
+                game.frames(3, limit=20)
                 shot = s.shot("tap-%d" % (n + 1))
                 if n % 2 == 0:
                     check(picture.match(shot, skip=[cursor_box(s, s.pointer())]) >= 0.9, "Escape tap %d did not open the menu" % (n + 1))
