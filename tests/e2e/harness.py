@@ -785,6 +785,11 @@ class Game:
         check(self.session.x.watch_frames(self.window.id), "the X server cannot count frames (no Damage extension)")
         self.frames(5, limit=deadline - time.monotonic() + 5)
         self.find_window()
+        if self.session.args.wine:
+            # Windows keeps the keys with the window in front wherever the
+            # pointer goes; a bare X server sends them to the window under the
+            # pointer, and Wine does not take the focus for a popup itself.
+            self.session.xdotool("windowfocus", self.window.id)
         return self.window
 
     def find_window(self):

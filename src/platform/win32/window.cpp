@@ -111,6 +111,17 @@ bool initVideo() {
                      GetLastError());
         return false;
     }
+    // Windows always has a desktop; Wine without an X server has none, and no
+    // window can be made there.
+    HWND probe =
+        CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    if (!probe) {
+        std::fprintf(stderr,
+                     "Quorvex: cannot open the display: no window can be made (error %lu)\n",
+                     GetLastError());
+        return false;
+    }
+    DestroyWindow(probe);
     return true;
 }
 
