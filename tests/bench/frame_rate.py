@@ -36,6 +36,8 @@ def frames_per_second(args, build, scene, prepare):
     one.shots = os.path.join(args.shots, build)
     one.keep = False
     one.openal_recorder = None
+    # A bare X server: the window covers the screen at (0, 0) for both builds.
+    one.wm = False
     with Session(one, "frame-rate", video=(800, 600)) as s:
         game = s.start(audio="none")
         game.wait_window()
