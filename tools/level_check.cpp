@@ -4,9 +4,21 @@
 #include <cmath>
 #include <cstdio>
 
+#include "playfield/kinds.h"
+
 namespace {
 // Room for float rounding: a brick on the grid may touch a wall or a neighbour.
 constexpr float SLACK = 1e-4f;
+
+// "0 plain, 1 tough or 2 unbreakable".
+std::string describeBrickTypes() {
+    std::string text;
+    for (int t = 0; t < BRICK_TYPE_COUNT; ++t) {
+        if (t > 0) text += t == BRICK_TYPE_COUNT - 1 ? " or " : ", ";
+        text += std::to_string(t) + " " + brickTypes[t].name;
+    }
+    return text;
+}
 
 template <typename... Args>
 std::string format(const char* pattern, Args... args) {
@@ -22,12 +34,12 @@ void addProblem(LevelCheck* check, int record, const std::string& message) {
 }
 
 bool breakable(const LevelRecord& b) {
-    return b.type == 0 || b.type == 1;
+    return isBrickType(b.type) && brickTypes[b.type].breakable;
 }
 
-// Steel that holds for the whole level; a type-2 brick with no hits breaks.
+// Steel that holds for the whole level; one with no hits breaks at its first hit.
 bool blocking(const LevelRecord& b) {
-    return b.type == 2 && b.hits >= 1;
+    return isBrickType(b.type) && !brickTypes[b.type].takesDamage && b.hits >= 1;
 }
 
 float boxDistance(float x, float y, const LevelRecord& b) {
@@ -182,9 +194,9 @@ LevelCheck checkLevelFile(const char* path) {
         }
         check.bricks.push_back(record);
         check.flawed.push_back(0);
-        if (record.type < 0 || record.type > 2) {
+        if (!isBrickType(record.type)) {
             addProblem(&check, i + 1,
-                       format("unknown type %d (0 plain, 1 tough or 2 unbreakable)", record.type));
+                       format("unknown type %d (%s)", record.type, describeBrickTypes().c_str()));
         } else if (breakable(record) && record.hits < 1) {
             addProblem(&check, i + 1,
                        format("%d hits on a breakable brick; it needs at least 1", record.hits));

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "level_check.h"
+#include "playfield/kinds.h"
 #include "raster.h"
 
 namespace {
@@ -35,11 +36,11 @@ void fillBox(Image* image, float x0, float y0, float x1, float y1, Rgb color) {
 
 Rgb brickColor(int type) {
     switch (type) {
-        case 0:
+        case BrickPlain:
             return rgb(0.16f, 0.5f, 0.98f);
-        case 1:
+        case BrickTough:
             return rgb(0.98f, 0.58f, 0.1f);
-        case 2:
+        case BrickSteel:
             return rgb(0.6f, 0.63f, 0.69f);
     }
     return rgb(0.95f, 0.2f, 0.9f);
@@ -53,7 +54,7 @@ void drawBrick(Image* image, const LevelRecord& b, bool flawed) {
     fillRect(image, x0, y0, x1, y1, base * 0.45f);
     fillRect(image, x0, y0, x1 - 2, y1 - 2, mix(base, rgb(1, 1, 1), 0.45f));
     fillRect(image, x0 + 2, y0 + 2, x1 - 2, y1 - 2, base);
-    if (b.type == 1 || (b.type == 0 && b.hits > 1)) {
+    if (b.type == BrickTough || (b.type == BrickPlain && b.hits > 1)) {
         int pips = std::min(b.hits, 6);
         int cy = (y0 + y1) / 2, cx = (x0 + x1) / 2 - (pips - 1) * 4;
         for (int k = 0; k < pips; ++k) {

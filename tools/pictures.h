@@ -1,19 +1,21 @@
 #pragma once
 // The game's default pictures, painted from code.
 
+#include "playfield/kinds.h"
 #include "raster.h"
 
+// The game's pictures by the texture slot they fill, and the desktop icon.
 enum PictureKind {
-    PicturePaddle,
-    PictureBall,
-    PictureBrickPlain,
-    PictureBrickTough,
-    PictureBrickSteel,
-    PictureBonusSlow,
-    PictureBonusFast,
-    PictureExplosion,
-    PictureMenu,
-    PictureIcon,
+    PicturePaddle = TexturePaddle,
+    PictureBall = TextureBall,
+    PictureBrickPlain = TextureBrickPlain,
+    PictureBrickTough = TextureBrickTough,
+    PictureBrickSteel = TextureBrickSteel,
+    PictureBonusSlow = TextureCapsuleSlow,
+    PictureBonusFast = TextureCapsuleFast,
+    PictureExplosion = TextureExplosion,
+    PictureMenu = TextureMenu,
+    PictureIcon = TEXTURE_SLOT_COUNT,
 };
 
 struct PictureLayout {

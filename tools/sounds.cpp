@@ -273,21 +273,21 @@ std::vector<int16_t> finish(std::vector<double> s, double level) {
 
 std::vector<int16_t> synthesiseSound(int slot) {
     switch (slot) {
-        case 0:
+        case SoundBrickDestroyed:
             return finish(brickDestroyed(), 0.72);
-        case 1:
+        case SoundBounce:
             return finish(bounce(), 0.5);
-        case 2:
+        case SoundBrickHit:
             return finish(brickHit(), 0.5);
-        case 3:
+        case SoundCapsuleCaught:
             return finish(bonusCaught(), 0.6);
-        case 4:
+        case SoundBallLost1:
             return finish(ballLostSlide(), 0.6);
-        case 5:
+        case SoundBallLost2:
             return finish(ballLostSteps(), 0.5);
-        case 6:
+        case SoundLevelDone1:
             return finish(fanfareBrass(), 0.66);
-        case 7:
+        case SoundLevelDone2:
             return finish(fanfareBells(), 0.7);
     }
     return {};

@@ -27,7 +27,7 @@ void startUp() {
     loadLevel("Levels/Level_01.lvl");  // 7: this fixed path, not the list's first entry
     setScoreAndLives(0, 3);            // 8
     addMenuButtons();                  // 9
-    gameState.menuVisible = 1;         // 10
+    gameState.menuVisible = true;      // 10
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);  // 11
     glEnable(GL_BLEND);
     createFontsForWidth(gameState.screenWidth);  // 12
@@ -50,11 +50,11 @@ void windowProc(const Message& message) {
             keyDown[message.key] = 0;
             break;
         case MsgLeftButtonDown:
-            gameState.mouseHeld = 1;
+            gameState.mouseHeld = true;
             onLeftButtonDown();
             break;
         case MsgLeftButtonUp:
-            gameState.mouseHeld = 0;
+            gameState.mouseHeld = false;
             break;
         case MsgQuit:
         case MsgOther:

@@ -7,6 +7,7 @@
 #include "playfield/ball.h"
 #include "playfield/bonuses.h"
 #include "playfield/bricks.h"
+#include "playfield/kinds.h"
 #include "playfield/level.h"
 #include "playfield/paddle.h"
 #include "playfield/particles.h"
@@ -24,8 +25,8 @@ void clearPlayfield() {
 }
 
 void resetGame() {
-    gameState.menuVisible = 0;
-    gameState.ballLaunched = 0;
+    gameState.menuVisible = false;
+    gameState.ballLaunched = false;
     gameState.score = 0;
     gameState.extraLifeScore = 0;
     gameState.lives = 3;
@@ -35,7 +36,7 @@ void resetGame() {
 void startNewGame(bool showMenu) {
     resetGame();
     gameState.levelIndex = 0;
-    gameState.levelComplete = 0;
+    gameState.levelComplete = false;
     gameState.menuVisible = showMenu ? 1 : 0;
     loadLevel(levelFiles[0]);
 }
@@ -47,29 +48,29 @@ void setScoreAndLives(int score, int lives) {
 
 void checkLevelComplete() {
     if (gameState.bricksLeft > 0) {
-        gameState.levelComplete = 0;
+        gameState.levelComplete = false;
         return;
     }
     if (gameState.levelComplete) return;  // a finished level is announced once
     gameState.levelIndex += 1;
-    playSound(drawRandom() % 2 == 0 ? 6 : 7);
-    gameState.levelComplete = 1;
+    playSound(drawRandom() % 2 == 0 ? SoundLevelDone1 : SoundLevelDone2);
+    gameState.levelComplete = true;
 }
 
 void onLeftButtonDown() {
     bool menuWasVisible = gameState.menuVisible;
-    if (!menuWasVisible) gameState.ballLaunched = 1;
+    if (!menuWasVisible) gameState.ballLaunched = true;
     if (!gameState.levelComplete || menuWasVisible) return;
     if (gameState.levelIndex > gameState.levelCount - 1) {
         // The list is exhausted: start over, as after a game over.
         gameState.levelIndex = 0;
-        gameState.levelComplete = 0;
+        gameState.levelComplete = false;
         resetGame();
-        gameState.menuVisible = 1;
+        gameState.menuVisible = true;
     }
     // The press that loads a level must not also launch its ball.
-    gameState.ballLaunched = 0;
+    gameState.ballLaunched = false;
     clearPlayfield();
     loadLevel(levelFiles[gameState.levelIndex]);
-    gameState.levelComplete = 0;
+    gameState.levelComplete = false;
 }

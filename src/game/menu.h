@@ -7,7 +7,7 @@ struct MenuItem {
     float labelOffsetX, labelOffsetY;
     float r, g, b, a;
     char label[256];
-    unsigned char hovered;
+    bool hovered;
 };
 
 constexpr int MAX_MENU_ITEMS = 32;
@@ -21,9 +21,15 @@ enum MenuItemIndex {
     ItemPanel = 4
 };
 
-// The colour comes before the label offsets, unlike the record's field order.
-void addMenuItem(float x, float y, float width, float height, float r, float g, float b, float a,
-                 float labelOffsetX, float labelOffsetY, const char* label);
+// What a new item starts with; a field left out is 0 or an empty label.
+struct NewMenuItem {
+    float x = 0, y = 0;
+    float width = 0, height = 0;
+    float labelOffsetX = 0, labelOffsetY = 0;
+    float r = 0, g = 0, b = 0, a = 0;
+    const char* label = "";
+};
+void addMenuItem(const NewMenuItem& item);
 void removeMenuItem(int index);
 void addMenuButtons();
 void updateMenuHover();

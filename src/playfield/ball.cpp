@@ -9,6 +9,7 @@
 #include "playfield/bonuses.h"
 #include "playfield/bricks.h"
 #include "playfield/game_hooks.h"
+#include "playfield/kinds.h"
 #include "playfield/paddle.h"
 #include "playfield/particles.h"
 #include "playfield/segments.h"
@@ -18,8 +19,6 @@ EntityTable<Ball, MAX_BALLS> balls;
 
 namespace {
 constexpr float RIM_RADIUS = 0.03f;
-constexpr float MIN_SPEED = 0.5f;
-constexpr float MAX_SPEED = 4.0f;
 // How far short of its first contact a bouncing ball stops.
 constexpr float CONTACT_GAP = 0.001f;
 // Bounces off walls and unbreakable bricks alone, with no paddle and no damage
@@ -60,8 +59,8 @@ bool boxesMeet(const Box& a, const Box& b) {
 }
 
 void clampSpeed(Ball& ball) {
-    if (ball.speed > MAX_SPEED) ball.speed = MAX_SPEED;
-    if (ball.speed < MIN_SPEED) ball.speed = MIN_SPEED;
+    if (ball.speed > BALL_MAX_SPEED) ball.speed = BALL_MAX_SPEED;
+    if (ball.speed < BALL_MIN_SPEED) ball.speed = BALL_MIN_SPEED;
 }
 
 void computeRimPoints(Ball& ball) {
@@ -81,10 +80,18 @@ void addPoints(int points) {
 void destroyBrick(int b) {
     float bx = bricks[b].x;
     float by = bricks[b].y;
-    playSound(0);
+    playSound(SoundBrickDestroyed);
     addPoints(4);
     gameState.totalBricks += 1;
-    addSprite(8, 8, 1.0f, bx, by, 0.18f, 0.08f, 1, 1);
+    addSprite({.textureSlot = TextureExplosion,
+               .frameCount = textureFrames[TextureExplosion],
+               .frameDuration = 1.0f,
+               .x = bx,
+               .y = by,
+               .width = 0.18f,
+               .height = 0.08f,
+               .animating = true,
+               .removeAtEnd = true});
     spawnParticles(25, 25.0f, bx, by, 0.85f, 0.7f, 0.0f);
     if (drawRandom() % 8 == 1) spawnBonus(bx, by, 0.075f, 0.075f, drawRandom() % 2);
     removeBrick(b);
@@ -94,15 +101,15 @@ void destroyBrick(int b) {
 bool strikeSegment(int s) {
     int b = findBrickBySegment(s);
     if (b < 0) {
-        playSound(1);
+        playSound(SoundBounce);
         return false;
     }
     Brick& brick = bricks[b];
-    bool damages = brick.type != 2;
+    bool damages = brickTypes[brick.type].takesDamage;
     if (!damages) {
-        playSound(1);
+        playSound(SoundBounce);
     } else {
-        playSound(2);
+        playSound(SoundBrickHit);
         brick.hits -= 1;
         if (brick.sprite >= 0 && brick.sprite < sprites.count) sprites[brick.sprite].frame += 1;
         addPoints(1);
@@ -139,9 +146,9 @@ void loseBall(Ball& ball) {
     ball.dirX = 0.01f * std::cos(1.57f);
     ball.dirY = 0.01f * std::sin(1.57f);
     ball.idleBounces = 0;
-    gameState.ballLaunched = 0;
+    gameState.ballLaunched = false;
     gameState.lives -= 1;
-    playSound(drawRandom() % 2 == 0 ? 4 : 5);
+    playSound(drawRandom() % 2 == 0 ? SoundBallLost1 : SoundBallLost2);
 }
 }  // namespace
 
@@ -156,7 +163,12 @@ void addBall(float x, float y, float angle, float speed, float spriteOffsetX, fl
     ball->spriteOffsetX = spriteOffsetX;
     ball->spriteOffsetY = spriteOffsetY;
     ball->idleBounces = 0;
-    ball->sprite = addSprite(2, 24, 1.0f, 0, 0, 0.085f, 0.085f, 1, 0);
+    ball->sprite = addSprite({.textureSlot = TextureBall,
+                              .frameCount = textureFrames[TextureBall],
+                              .frameDuration = 1.0f,
+                              .width = 0.085f,
+                              .height = 0.085f,
+                              .animating = true});
 }
 
 void updateRimPoints() {

@@ -5,6 +5,7 @@
 #include "core/game_state.h"
 #include "platform/gl.h"
 #include "playfield/ball.h"
+#include "playfield/kinds.h"
 #include "playfield/paddle.h"
 
 EntityTable<Bonus, MAX_BONUSES> bonuses;
@@ -31,22 +32,20 @@ void drawBonus(const Bonus& b) {
 void catchBonus(const Bonus& b) {
     if (balls.count > 0) {
         Ball& ball = balls[0];
-        if (b.kind == 1) {
-            ball.speed += 0.5f;
-            if (ball.speed > 4.0f) ball.speed = 4.0f;
-        } else {
-            ball.speed -= 0.5f;
-            if (ball.speed < 0.5f) ball.speed = 0.5f;
-        }
+        float change = capsuleKinds[b.kind].speedChange;
+        ball.speed += change;
+        if (change > 0 && ball.speed > BALL_MAX_SPEED) ball.speed = BALL_MAX_SPEED;
+        if (change < 0 && ball.speed < BALL_MIN_SPEED) ball.speed = BALL_MIN_SPEED;
     }
     gameState.totalScore += 10;
     gameState.score += 10;
     gameState.extraLifeScore += 10;
-    playSound(3);
+    playSound(SoundCapsuleCaught);
 }
 }  // namespace
 
 void spawnBonus(float x, float y, float width, float height, int kind) {
+    if (!isCapsuleKind(kind)) return;
     Bonus* b = bonuses.add();
     if (!b) return;
     b->x = x;
@@ -54,7 +53,7 @@ void spawnBonus(float x, float y, float width, float height, int kind) {
     b->width = width;
     b->height = height;
     b->kind = kind;
-    b->textureSlot = kind == 0 ? 6 : 7;
+    b->textureSlot = capsuleKinds[kind].picture;
 }
 
 void removeBonus(int index) {

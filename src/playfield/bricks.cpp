@@ -5,6 +5,7 @@
 #include "core/game_state.h"
 #include "core/random.h"
 #include "playfield/ball.h"
+#include "playfield/kinds.h"
 #include "playfield/paddle.h"
 #include "playfield/segments.h"
 #include "playfield/sprites.h"
@@ -29,7 +30,7 @@ void bounceWobble(float* offset, float* speed) {
 bool addBrick(float x, float y, int hits, int type) {
     // A type without a picture would leave its sprite index naming another
     // record, and removing the brick would then take the wrong sprite.
-    if (type < 0 || type > 2) return false;
+    if (!isBrickType(type)) return false;
     if (bricks.full() || segments.count + 4 > segments.capacity || sprites.full()) return false;
     int n = bricks.count;
     Brick* b = bricks.add();
@@ -46,9 +47,14 @@ bool addBrick(float x, float y, int hits, int type) {
     addSegment(right, bottom, right, top);
     addSegment(left, top, right, top);
     addSegment(right, bottom, left, bottom);
-    static const int slotOfType[3] = {3, 4, 5};
-    static const int framesOfType[3] = {1, 3, 1};
-    b->sprite = addSprite(slotOfType[type], framesOfType[type], 0.0f, x, y, 0.18f, 0.08f, 0, 1);
+    const BrickTypeFacts& facts = brickTypes[type];
+    b->sprite = addSprite({.textureSlot = facts.picture,
+                           .frameCount = facts.frames,
+                           .x = x,
+                           .y = y,
+                           .width = 0.18f,
+                           .height = 0.08f,
+                           .removeAtEnd = true});
     return true;
 }
 
@@ -104,7 +110,7 @@ void removeBrick(int index) {
 void countBricksLeft() {
     int left = 0;
     for (int i = 0; i < bricks.count; ++i) {
-        if (bricks[i].type == 0 || bricks[i].type == 1) ++left;
+        if (brickTypes[bricks[i].type].breakable) ++left;
     }
     gameState.bricksLeft = left;
 }

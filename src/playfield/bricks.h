@@ -8,7 +8,7 @@ struct Brick {
     int segments[4];  // left, right, top, bottom
     int hits;
     int sprite;
-    int type;  // 0, 1 breakable; 2 unbreakable
+    int type;  // a BrickType
 };
 
 constexpr int MAX_BRICKS = 256;
@@ -16,7 +16,7 @@ extern EntityTable<Brick, MAX_BRICKS> bricks;
 
 // Brick b owns segments 4b .. 4b + 3 and sprite b. Returns false (nothing
 // added) when the brick, segment or sprite table has no room, or the type is
-// not 0, 1 or 2.
+// not a BrickType.
 bool addBrick(float x, float y, int hits, int type);
 void seedBrickWobble();
 void updateBrickWobble();

@@ -6,11 +6,21 @@
 #include "platform/services.h"
 #include "playfield/ball.h"
 #include "playfield/bricks.h"
+#include "playfield/kinds.h"
 #include "playfield/level_format.h"
 #include "playfield/paddle.h"
 #include "playfield/segments.h"
 
 namespace {
+// "0, 1 and 2": the types a level file may use.
+void listBrickTypes(char* text, size_t size) {
+    int used = 0;
+    for (int t = 0; t < BRICK_TYPE_COUNT && used >= 0 && static_cast<size_t>(used) < size; ++t) {
+        const char* before = t == 0 ? "" : t == BRICK_TYPE_COUNT - 1 ? " and " : ", ";
+        used += std::snprintf(text + used, size - used, "%s%d", before, t);
+    }
+}
+
 // Keeps the bricks before the first unreadable record. Each kind of fault
 // shows one box, so a badly broken file costs a click or two, not one a record.
 void readBricks(FILE* file, const char* path) {
@@ -53,7 +63,7 @@ void readBricks(FILE* file, const char* path) {
             showMessageBox("Error", text);
             break;
         }
-        if (record.type < 0 || record.type > 2) {
+        if (!isBrickType(record.type)) {
             if (badTypes++ == 0) {
                 firstBadType = i + 1;
                 firstBadTypeValue = record.type;
@@ -62,17 +72,18 @@ void readBricks(FILE* file, const char* path) {
         }
         if (addBrick(record.x, record.y, record.hits, record.type)) ++added;
     }
+    char types[64];
+    listBrickTypes(types, sizeof types);
     if (badTypes == 1) {
         std::snprintf(text, sizeof text,
-                      "Level file %s: brick record %d has type %d (only 0, 1 and 2 exist) and "
-                      "was skipped.",
-                      path, firstBadType, firstBadTypeValue);
+                      "Level file %s: brick record %d has type %d (only %s exist) and was skipped.",
+                      path, firstBadType, firstBadTypeValue, types);
         showMessageBox("Error", text);
     } else if (badTypes > 1) {
         std::snprintf(text, sizeof text,
-                      "Level file %s: brick record %d has type %d (only 0, 1 and 2 exist) and "
-                      "was skipped, and so were %d more records with a bad type.",
-                      path, firstBadType, firstBadTypeValue, badTypes - 1);
+                      "Level file %s: brick record %d has type %d (only %s exist) and was "
+                      "skipped, and so were %d more records with a bad type.",
+                      path, firstBadType, firstBadTypeValue, types, badTypes - 1);
         showMessageBox("Error", text);
     }
 }

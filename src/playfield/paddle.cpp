@@ -1,6 +1,7 @@
 #include "playfield/paddle.h"
 
 #include "core/game_state.h"
+#include "playfield/kinds.h"
 #include "playfield/segments.h"
 #include "playfield/sprites.h"
 
@@ -19,7 +20,11 @@ void addPaddle(float x, float y, float width, float height, float spriteOffsetX,
     // A short first line that stands only until the first placePaddle.
     p->segment = segments.count;
     addSegment(x - 0.05f, y, x + 0.05f, y);
-    p->sprite = addSprite(1, 5, 1.0f, 0, 0, 0.35f, 0.25f, 0, 0);
+    p->sprite = addSprite({.textureSlot = TexturePaddle,
+                           .frameCount = textureFrames[TexturePaddle],
+                           .frameDuration = 1.0f,
+                           .width = 0.35f,
+                           .height = 0.25f});
 }
 
 void placePaddle(int index, float x, float y) {

@@ -6,19 +6,18 @@
 
 EntityTable<Sprite, MAX_SPRITES> sprites;
 
-int addSprite(int textureSlot, int frameCount, float frameDuration, float x, float y, float width,
-              float height, int animating, int removeAtEnd) {
+int addSprite(const NewSprite& sprite) {
     Sprite* s = sprites.add();
     if (!s) return -1;
-    s->x = x;
-    s->y = y;
-    s->width = width;
-    s->height = height;
-    s->frameCount = frameCount;
-    s->frameDuration = frameDuration;
-    s->textureSlot = textureSlot;
-    s->animating = animating;
-    s->removeAtEnd = removeAtEnd;
+    s->x = sprite.x;
+    s->y = sprite.y;
+    s->width = sprite.width;
+    s->height = sprite.height;
+    s->frameCount = sprite.frameCount;
+    s->frameDuration = sprite.frameDuration;
+    s->textureSlot = sprite.textureSlot;
+    s->animating = sprite.animating;
+    s->removeAtEnd = sprite.removeAtEnd;
     return sprites.count - 1;
 }
 

@@ -18,7 +18,7 @@ protected:
         ASSERT_TRUE(addBrick(0.0f, 0.5f, 3, 1));
         ASSERT_TRUE(addBrick(0.5f, 0.5f, 1, 2));
         Ball* ball = balls.add();
-        ball->sprite = addSprite(2, 24, 1.0f, 0, 0, 0.085f, 0.085f, 1, 0);
+        ball->sprite = addSprite({2, 24, 1.0f, 0, 0, 0.085f, 0.085f, 1, 0});
         addPaddle(-0.5f, 0, 0.25f, 0.1f, 0, -0.08f);
         addSegment(-1, -1, -1, 1);
         addSegment(1, 1, 1, -1);
@@ -101,7 +101,7 @@ TEST_F(BrickTest, RefusedBricksLeaveEveryTableAsItWas) {
     EXPECT_EQ(sprites.count, 0);
 
     resetPlayfield();
-    while (!sprites.full()) addSprite(8, 8, 1, 0, 0, 1, 1, 1, 1);
+    while (!sprites.full()) addSprite({8, 8, 1, 0, 0, 1, 1, 1, 1});
     EXPECT_FALSE(addBrick(0, 0, 1, 0));
     EXPECT_EQ(bricks.count, 0);
     EXPECT_EQ(segments.count, 0);
