@@ -56,6 +56,12 @@ void drawHudBar() {
     glLineWidth(1);
 }
 
+void restBallOnPaddle() {
+    if (gameState.ballLaunched || balls.count == 0 || paddles.count == 0) return;
+    balls[0].x = paddles[0].x;
+    balls[0].y = static_cast<float>(static_cast<double>(paddles[0].y) + 0.025);
+}
+
 void updatePlayfield() {
     // A ball update can end the game and refill the tables: re-read the count.
     for (int i = 0; i < balls.count; ++i) updateBall(i);
@@ -63,11 +69,11 @@ void updatePlayfield() {
     updateBrickWobble();
     updatePaddles();
     animateSprites();
-    drawSprites();
     updateBonuses();
     updateParticles();
-    drawParticles();
     countBricksLeft();
+    // After the ball's sprite was placed: the resting ball is seen there next frame.
+    restBallOnPaddle();
 }
 
 void drawHudTexts() {
@@ -80,28 +86,32 @@ void drawHudTexts() {
     drawText(0, -0.3f, 0.9125f, "Count lives : %d", gameState.lives);
     glEnable(GL_TEXTURE_2D);
 }
-
-void restBallOnPaddle() {
-    if (gameState.ballLaunched || balls.count == 0 || paddles.count == 0) return;
-    balls[0].x = paddles[0].x;
-    balls[0].y = static_cast<float>(static_cast<double>(paddles[0].y) + 0.025);
-}
 }  // namespace
 
 void drawFrame() {
-    glClear(GL_COLOR_BUFFER_BIT);
     handleEscape();
+    readCursor();
+    updatePlayfield();
+
+    glClear(GL_COLOR_BUFFER_BIT);
     drawBackground();
     drawHudBar();
     glEnable(GL_TEXTURE_2D);
     glColor4f(1, 1, 1, 1);
-    updatePlayfield();
+    drawSprites();
+    drawBonuses();
+    // Between the capsules and the score that counts them.
+    catchBonuses();
+    drawParticles();
     drawHudTexts();
-    restBallOnPaddle();
-    if (gameState.menuVisible)
+
+    if (gameState.menuVisible) {
+        updateMenuHover();
         drawMenu();
-    else
+        handleMenuClicks();
+    } else {
         checkLevelComplete();
+    }
 }
 
 void renderFrame() {

@@ -167,8 +167,6 @@ void updateMenuHover() {
 }
 
 void drawMenu() {
-    updateMenuHover();
-
     // Opaque: the picture hides the frozen playfield and the HUD.
     glDisable(GL_BLEND);
     bindTextureSlot(TextureMenu);
@@ -182,7 +180,6 @@ void drawMenu() {
     drawPanelTexts();
     drawFooter();
     drawMenuCursor();
-    handleMenuClicks();
 }
 
 void handleMenuClicks() {
@@ -222,5 +219,8 @@ void handleEscape() {
         }
     }
     gameState.escTimer += 0.05f;
+}
+
+void readCursor() {
     getCursorPosition(&gameState.cursorX, &gameState.cursorY);
 }

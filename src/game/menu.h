@@ -32,7 +32,12 @@ struct NewMenuItem {
 void addMenuItem(const NewMenuItem& item);
 void removeMenuItem(int index);
 void addMenuButtons();
+// While the menu is shown a frame updates the hover, draws the menu, then acts
+// on a click: what the click changes is seen from the next frame on.
 void updateMenuHover();
 void drawMenu();
 void handleMenuClicks();
+// The Escape toggle, then the cursor of this frame: opening the menu saves
+// the position read in the frame before.
 void handleEscape();
+void readCursor();

@@ -62,7 +62,13 @@ void removeBonus(int index) {
 
 void updateBonuses() {
     for (int i = 0; i < bonuses.count; ++i) bonuses[i].y -= gameState.dt * 0.5f;
+}
+
+void drawBonuses() {
     for (int i = 0; i < bonuses.count; ++i) drawBonus(bonuses[i]);
+}
+
+void catchBonuses() {
     // After a removal the capsule that moved into place j waits for the next
     // frame, in both passes.
     if (paddles.count > 0) {

@@ -52,6 +52,7 @@ TEST(DefaultScene, EveryShippedPictureLoadsAndDraws) {
     drawSprites();
     gameState.dt = 0;
     updateBonuses();
+    drawBonuses();
     glDisable(GL_TEXTURE_2D);
     fontCount = 0;
     createFontsForWidth(800);

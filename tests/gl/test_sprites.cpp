@@ -146,6 +146,7 @@ TEST_F(SpriteDrawTest, OffsetsMoveThePictureAndLaterSpritesCoverEarlierOnes) {
 TEST_F(SpriteDrawTest, CapsuleShowsItsWholePicture) {
     spawnBonus(0, 0, 0.6f, 0.4f, 1);
     updateBonuses();
+    drawBonuses();
     // texels 0..11 across 0.6: three frames, each black then coloured
     const float left = -0.3f, texel = 0.6f / 12;
     expectColour(left + 0.5f * texel, 0, background);
