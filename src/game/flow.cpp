@@ -5,24 +5,9 @@
 #include "core/game_state.h"
 #include "core/random.h"
 #include "playfield/ball.h"
-#include "playfield/bonuses.h"
-#include "playfield/bricks.h"
 #include "playfield/kinds.h"
 #include "playfield/level.h"
-#include "playfield/paddle.h"
-#include "playfield/particles.h"
-#include "playfield/segments.h"
-#include "playfield/sprites.h"
-
-void clearPlayfield() {
-    balls.clear();
-    paddles.clear();
-    bonuses.clear();
-    bricks.clear();
-    sprites.clear();
-    segments.clear();
-    particles.clear();
-}
+#include "playfield/playfield.h"
 
 void resetGame() {
     gameState.menuVisible = false;
@@ -39,6 +24,13 @@ void startNewGame(bool showMenu) {
     gameState.levelComplete = false;
     gameState.menuVisible = showMenu ? 1 : 0;
     loadLevel(levelFiles[0]);
+}
+
+void updateBalls() {
+    // A game over refills the tables: the count is read again.
+    for (int i = 0; i < balls.count; ++i) {
+        if (updateBall(i) == BallGameOver) startNewGame(true);
+    }
 }
 
 void setScoreAndLives(int score, int lives) {

@@ -1,5 +1,6 @@
 #include "game/frame.h"
 
+#include "assets/quad.h"
 #include "assets/starfield.h"
 #include "assets/text.h"
 #include "core/game_state.h"
@@ -13,19 +14,6 @@
 #include "playfield/paddle.h"
 #include "playfield/particles.h"
 #include "playfield/sprites.h"
-
-void drawFullScreenQuad() {
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex2f(-1, -1);
-    glTexCoord2f(0, 1);
-    glVertex2f(-1, 1);
-    glTexCoord2f(1, 1);
-    glVertex2f(1, 1);
-    glTexCoord2f(1, 0);
-    glVertex2f(1, -1);
-    glEnd();
-}
 
 namespace {
 void drawBackground() {
@@ -63,8 +51,7 @@ void restBallOnPaddle() {
 }
 
 void updatePlayfield() {
-    // A ball update can end the game and refill the tables: re-read the count.
-    for (int i = 0; i < balls.count; ++i) updateBall(i);
+    updateBalls();
     syncBallSprites();
     updateBrickWobble();
     updatePaddles();

@@ -6,5 +6,3 @@
 void renderFrame();
 // The same without the swap, so tests can read the finished frame back.
 void drawFrame();
-// The bound texture stretched over the whole window.
-void drawFullScreenQuad();

@@ -2,11 +2,11 @@
 
 #include <cstring>
 
+#include "assets/quad.h"
 #include "assets/text.h"
 #include "assets/textures.h"
 #include "core/game_state.h"
 #include "game/flow.h"
-#include "game/frame.h"
 #include "game/totals.h"
 #include "platform/cursor.h"
 #include "platform/gl.h"

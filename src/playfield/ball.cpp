@@ -8,14 +8,12 @@
 #include "core/random.h"
 #include "playfield/bonuses.h"
 #include "playfield/bricks.h"
-#include "playfield/game_hooks.h"
 #include "playfield/kinds.h"
 #include "playfield/paddle.h"
 #include "playfield/particles.h"
+#include "playfield/playfield.h"
 #include "playfield/segments.h"
 #include "playfield/sprites.h"
-
-EntityTable<Ball, MAX_BALLS> balls;
 
 namespace {
 constexpr float RIM_RADIUS = 0.03f;
@@ -111,7 +109,7 @@ bool strikeSegment(int s) {
     } else {
         playSound(SoundBrickHit);
         brick.hits -= 1;
-        if (brick.sprite >= 0 && brick.sprite < sprites.count) sprites[brick.sprite].frame += 1;
+        if (brickSprite(b) < sprites.count) sprites[brickSprite(b)].frame += 1;
         addPoints(1);
     }
     if (brick.hits < 1) destroyBrick(b);
@@ -302,8 +300,8 @@ bool sweepBall(const Ball& ball, float dx, float dy, BallHit* answer) {
     return answerOf(sweep, answer);
 }
 
-void updateBall(int index) {
-    if (index < 0 || index >= balls.count) return;
+BallOutcome updateBall(int index) {
+    if (index < 0 || index >= balls.count) return BallInPlay;
     Ball& ball = balls[index];
 
     float dx = 0.0f;
@@ -363,15 +361,12 @@ void updateBall(int index) {
 
     if (ball.y < -1.0f) {
         loseBall(ball);
-        if (gameState.lives < 0) {
-            // This refills the ball table: the record is not ours any more.
-            startNewGame(true);
-            return;
-        }
+        if (gameState.lives < 0) return BallGameOver;
     }
 
     if (gameState.extraLifeScore >= 1000) {
         gameState.extraLifeScore = 0;
         gameState.lives += 1;
     }
+    return BallInPlay;
 }

@@ -24,7 +24,13 @@ extern EntityTable<Ball, MAX_BALLS> balls;
 void addBall(float x, float y, float angle, float speed, float spriteOffsetX, float spriteOffsetY);
 void updateRimPoints();
 void syncBallSprites();
-void updateBall(int index);
+enum BallOutcome {
+    BallInPlay,
+    // The ball was lost with no life left: the game layer starts over. The
+    // tables are left as they are.
+    BallGameOver,
+};
+BallOutcome updateBall(int index);
 
 // The hit a ball answers when its stored rim points move by (dx, dy): the
 // nearest hit of the highest-numbered rim point that hit anything (among equal

@@ -8,8 +8,6 @@
 #include "playfield/kinds.h"
 #include "playfield/paddle.h"
 
-EntityTable<Bonus, MAX_BONUSES> bonuses;
-
 namespace {
 void drawBonus(const Bonus& b) {
     bindTextureSlot(b.textureSlot);

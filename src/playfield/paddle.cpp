@@ -5,8 +5,6 @@
 #include "playfield/segments.h"
 #include "playfield/sprites.h"
 
-EntityTable<Paddle, MAX_PADDLES> paddles;
-
 void addPaddle(float x, float y, float width, float height, float spriteOffsetX,
                float spriteOffsetY) {
     if (paddles.full() || segments.full() || sprites.full()) return;

@@ -6,8 +6,6 @@
 #include "core/random.h"
 #include "platform/gl.h"
 
-EntityTable<Particle, MAX_PARTICLES> particles;
-
 void spawnParticles(int count, float lifetime, float x, float y, float r, float g, float b) {
     for (int i = 0; i < count; ++i) {
         Particle* p = particles.add();

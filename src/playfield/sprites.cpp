@@ -4,8 +4,6 @@
 #include "core/game_state.h"
 #include "platform/gl.h"
 
-EntityTable<Sprite, MAX_SPRITES> sprites;
-
 int addSprite(const NewSprite& sprite) {
     Sprite* s = sprites.add();
     if (!s) return -1;

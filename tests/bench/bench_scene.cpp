@@ -14,6 +14,7 @@
 #include "playfield/level.h"
 #include "playfield/paddle.h"
 #include "playfield/particles.h"
+#include "playfield/playfield.h"
 #include "playfield/segments.h"
 #include "playfield/sprites.h"
 

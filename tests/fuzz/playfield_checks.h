@@ -54,12 +54,17 @@ inline std::string findPlayfieldFault() {
     if (n > sprites.count) return describe("%d bricks but %d sprites", n, sprites.count);
     for (int b = 0; b < n; ++b) {
         const Brick& brick = bricks[b];
-        for (int k = 0; k < 4; ++k) {
-            if (brick.segments[k] != 4 * b + k) {
-                return describe("brick %d edge %d is segment %d", b, k, brick.segments[k]);
+        for (int edge = EdgeLeft; edge <= EdgeBottom; ++edge) {
+            Segment want = brickEdge(brick, edge);
+            const Segment& s = segments[brickSegment(b, edge)];
+            if (s.x1 != want.x1 || s.y1 != want.y1 || s.x2 != want.x2 || s.y2 != want.y2) {
+                return describe("brick %d edge %d is not segment %d", b, edge,
+                                brickSegment(b, edge));
             }
         }
-        if (brick.sprite != b) return describe("brick %d has sprite %d", b, brick.sprite);
+        if (sprites[b].x != brick.x || sprites[b].y != brick.y) {
+            return describe("brick %d is not where sprite %d is", b, b);
+        }
         if (brick.type < 0 || brick.type > 2) {
             return describe("brick %d has type %d", b, brick.type);
         }

@@ -44,8 +44,7 @@ void expectWalls(int first) {
 TEST_F(BrickTest, BricksTakeSegmentsAndSpritesInOrder) {
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(addBrick(0.2f * i, 0.5f, 1, 0));
     for (int i = 0; i < 3; ++i) {
-        for (int k = 0; k < 4; ++k) EXPECT_EQ(bricks[i].segments[k], 4 * i + k);
-        EXPECT_EQ(bricks[i].sprite, i);
+        expectBrickInItsPlaces(i);
     }
     EXPECT_EQ(segments.count, 12);
     EXPECT_EQ(sprites.count, 3);
@@ -71,7 +70,7 @@ TEST_F(BrickTest, PictureFollowsTheType) {
     for (const Case& c : cases) {
         ASSERT_TRUE(addBrick(0.1f, -0.2f, 2, c.type));
         const Brick& b = bricks[bricks.count - 1];
-        const Sprite& s = sprites[b.sprite];
+        const Sprite& s = sprites[brickSprite(bricks.count - 1)];
         SCOPED_TRACE(c.type);
         EXPECT_EQ(b.type, c.type);
         EXPECT_EQ(b.hits, 2);
@@ -123,8 +122,7 @@ TEST_F(BrickTest, RemovingTheFirstBrickCorrectsEveryStoredIndex) {
     EXPECT_EQ(bricks[0].x, 0.0f);
     EXPECT_EQ(bricks[1].x, 0.5f);
     for (int i = 0; i < 2; ++i) {
-        for (int k = 0; k < 4; ++k) EXPECT_EQ(bricks[i].segments[k], 4 * i + k);
-        EXPECT_EQ(bricks[i].sprite, i);
+        expectBrickInItsPlaces(i);
         EXPECT_EQ(sprites[i].x, bricks[i].x);
     }
     expectSegment(0, -0.085f, 0.535f, -0.085f, 0.465f);  // the old second brick's left edge
@@ -143,8 +141,7 @@ TEST_F(BrickTest, RemovingTheLastBrickStillShiftsWhatFollows) {
     removeBrick(2);
     ASSERT_EQ(bricks.count, 2);
     for (int i = 0; i < 2; ++i) {
-        for (int k = 0; k < 4; ++k) EXPECT_EQ(bricks[i].segments[k], 4 * i + k);
-        EXPECT_EQ(bricks[i].sprite, i);
+        expectBrickInItsPlaces(i);
     }
     EXPECT_EQ(balls[0].sprite, 2);
     EXPECT_EQ(paddles[0].sprite, 3);

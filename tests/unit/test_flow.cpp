@@ -11,6 +11,7 @@
 #include "playfield/bricks.h"
 #include "playfield/level.h"
 #include "playfield/paddle.h"
+#include "playfield/playfield.h"
 #include "playfield/sprites.h"
 #include "recorder.h"
 #include "temp_dir.h"

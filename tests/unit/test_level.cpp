@@ -78,8 +78,7 @@ TEST_P(TwoBrickLayoutTest, ReadsTheBricksInFileOrderWhateverTheLayout) {
     EXPECT_EQ(bricks[1].hits, 3);
     EXPECT_EQ(bricks[1].type, 1);
     for (int b = 0; b < 2; ++b) {
-        for (int k = 0; k < 4; ++k) EXPECT_EQ(bricks[b].segments[k], 4 * b + k);
-        EXPECT_EQ(bricks[b].sprite, b);
+        expectBrickInItsPlaces(b);
     }
     EXPECT_EQ(sprites[1].textureSlot, 4);
     expectBallPaddleAndWalls(2);
@@ -159,8 +158,7 @@ TEST_P(LevelFaultTest, KeepsWhatItCanAndSaysSoOnce) {
     ASSERT_EQ(bricks.count, static_cast<int>(c.brickXs.size()));
     for (size_t i = 0; i < c.brickXs.size(); ++i) {
         EXPECT_EQ(bricks[i].x, c.brickXs[i]) << i;
-        for (int k = 0; k < 4; ++k) EXPECT_EQ(bricks[i].segments[k], static_cast<int>(4 * i) + k);
-        EXPECT_EQ(bricks[i].sprite, static_cast<int>(i));
+        expectBrickInItsPlaces(i);
     }
     expectBallPaddleAndWalls(bricks.count);
 }
