@@ -1,5 +1,6 @@
 #include "game/flow.h"
 
+#include "assets/manifest.h"
 #include "assets/sound.h"
 #include "assets/textures.h"
 #include "core/game_state.h"

@@ -1,6 +1,5 @@
 #include "playfield/ball.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "assets/sound.h"
@@ -17,44 +16,10 @@
 
 namespace {
 constexpr float RIM_RADIUS = 0.03f;
-// How far short of its first contact a bouncing ball stops.
-constexpr float CONTACT_GAP = 0.001f;
 // Bounces off walls and unbreakable bricks alone, with no paddle and no damage
 // in between, after which every further one tilts the ball's course.
 constexpr int IDLE_BOUNCES_BEFORE_TILT = 16;
 constexpr float TILT = 0.15f;
-
-struct Hit {
-    int segment;
-    float x, y;
-    float distance;
-};
-
-// A path meets each segment at most once, so one place per segment is enough
-// however long the frame was.
-Hit hitLists[8][MAX_SEGMENTS];
-int hitCounts[8];
-
-float hitDistance(float rx, float ry, const HitPoint& p) {
-    float ex = p.x - rx;
-    float ey = p.y - ry;
-    return std::sqrt(ex * ex + ey * ey);
-}
-
-// The bounds of the range test in intersectSegments, computed the same way.
-struct Box {
-    float loX, hiX, loY, hiY;
-};
-
-Box boxOf(float x1, float y1, float x2, float y2) {
-    return Box{std::min(x1, x2), std::max(x1, x2), std::min(y1, y2), std::max(y1, y2)};
-}
-
-// A hit (X, Y) satisfies lo <= X <= hi for both boxes, so it needs each lo to be
-// at most the other's hi. NaN bounds fail here as they fail the range test.
-bool boxesMeet(const Box& a, const Box& b) {
-    return (a.loX <= b.hiX) & (b.loX <= a.hiX) & (a.loY <= b.hiY) & (b.loY <= a.hiY);
-}
 
 void clampSpeed(Ball& ball) {
     if (ball.speed > BALL_MAX_SPEED) ball.speed = BALL_MAX_SPEED;
@@ -62,17 +27,11 @@ void clampSpeed(Ball& ball) {
 }
 
 void computeRimPoints(Ball& ball) {
-    for (int k = 0; k < 8; ++k) {
+    for (int k = 0; k < RIM_POINTS; ++k) {
         float theta = static_cast<float>(k) * 2.0f * 3.14159265f / 8.0f;
         ball.rim[k].x = ball.x + RIM_RADIUS * std::sin(theta);
         ball.rim[k].y = ball.y + RIM_RADIUS * std::cos(theta);
     }
-}
-
-void addPoints(int points) {
-    gameState.score += points;
-    gameState.extraLifeScore += points;
-    gameState.totalScore += points;
 }
 
 void destroyBrick(int b) {
@@ -150,6 +109,12 @@ void loseBall(Ball& ball) {
 }
 }  // namespace
 
+void addPoints(int points) {
+    gameState.score += points;
+    gameState.extraLifeScore += points;
+    gameState.totalScore += points;
+}
+
 void addBall(float x, float y, float angle, float speed, float spriteOffsetX, float spriteOffsetY) {
     if (balls.full() || sprites.full()) return;
     Ball* ball = balls.add();
@@ -184,119 +149,13 @@ void syncBallSprites() {
     }
 }
 
-bool sweepBallReference(const Ball& ball, float dx, float dy, BallHit* answer) {
-    for (int k = 0; k < 8; ++k) {
-        hitCounts[k] = 0;
-        float rx = ball.rim[k].x;
-        float ry = ball.rim[k].y;
-        for (int j = 0; j < segments.count; ++j) {
-            const Segment& s = segments[j];
-            HitPoint p;
-            if (!intersectSegments(rx, ry, rx + dx, ry + dy, s.x1, s.y1, s.x2, s.y2, &p)) continue;
-            hitLists[k][hitCounts[k]++] = Hit{j, p.x, p.y, hitDistance(rx, ry, p)};
-        }
-    }
-    // Chosen by number, not by distance: the last rim point with a hit decides.
-    for (int k = 7; k >= 0; --k) {
-        if (hitCounts[k] == 0) continue;
-        const Hit* nearest = &hitLists[k][0];
-        for (int h = 1; h < hitCounts[k]; ++h) {
-            if (hitLists[k][h].distance < nearest->distance) nearest = &hitLists[k][h];
-        }
-        *answer = BallHit{k, nearest->segment, nearest->x, nearest->y};
-        return true;
-    }
-    return false;
-}
-
 namespace {
-// The eight rim paths of one step, and the segments whose box meets the box
-// around all of them (in table order): no other segment can be hit.
-struct Sweep {
-    float startX[8], startY[8], endX[8], endY[8];
-    Box paths[8];
-    int candidates[MAX_SEGMENTS];
-    int candidateCount;
-};
-
-void prepareSweep(const Ball& ball, float dx, float dy, Sweep* sweep) {
-    // Starts empty; a NaN bound never widens it, and such a path hits nothing.
-    Box all{INFINITY, -INFINITY, INFINITY, -INFINITY};
-    for (int k = 0; k < 8; ++k) {
-        sweep->startX[k] = ball.rim[k].x;
-        sweep->startY[k] = ball.rim[k].y;
-        sweep->endX[k] = ball.rim[k].x + dx;
-        sweep->endY[k] = ball.rim[k].y + dy;
-        const Box& path = sweep->paths[k] =
-            boxOf(sweep->startX[k], sweep->startY[k], sweep->endX[k], sweep->endY[k]);
-        if (path.loX < all.loX) all.loX = path.loX;
-        if (path.hiX > all.hiX) all.hiX = path.hiX;
-        if (path.loY < all.loY) all.loY = path.loY;
-        if (path.hiY > all.hiY) all.hiY = path.hiY;
-    }
-    sweep->candidateCount = 0;
-    for (int j = 0; j < segments.count; ++j) {
-        const Segment& s = segments[j];
-        sweep->candidates[sweep->candidateCount] = j;
-        sweep->candidateCount += boxesMeet(all, boxOf(s.x1, s.y1, s.x2, s.y2));
-    }
-}
-
-// The nearest hit of rim point k's path and its distance; false when the path
-// meets nothing.
-bool nearestHitOfRimPoint(const Sweep& sweep, int k, BallHit* hit, float* distance) {
-    float rx = sweep.startX[k];
-    float ry = sweep.startY[k];
-    bool found = false;
-    for (int c = 0; c < sweep.candidateCount; ++c) {
-        int j = sweep.candidates[c];
-        const Segment& s = segments[j];
-        if (!boxesMeet(sweep.paths[k], boxOf(s.x1, s.y1, s.x2, s.y2))) continue;
-        HitPoint p;
-        if (!intersectSegments(rx, ry, sweep.endX[k], sweep.endY[k], s.x1, s.y1, s.x2, s.y2, &p)) {
-            continue;
-        }
-        float d = hitDistance(rx, ry, p);
-        // Strictly nearer only: among equal distances the lowest index stays.
-        if (!found || d < *distance) {
-            found = true;
-            *hit = BallHit{k, j, p.x, p.y};
-            *distance = d;
-        }
-    }
-    return found;
-}
-
-// Only the highest-numbered rim point with a hit matters, so the lower ones
-// are swept only while the higher ones found nothing.
-bool answerOf(const Sweep& sweep, BallHit* answer) {
-    float distance;
-    for (int k = 7; k >= 0; --k) {
-        if (nearestHitOfRimPoint(sweep, k, answer, &distance)) return true;
-    }
-    return false;
-}
-
-// The share of the step (dx, dy) that the ball's rim can travel before any rim
-// point meets a segment, less a small gap: 0 when one already touches.
-float freeShareOfStep(const Sweep& sweep, float dx, float dy) {
-    float length = std::sqrt(dx * dx + dy * dy);
-    if (!(length > CONTACT_GAP)) return 0.0f;
-    float nearest = length;
-    for (int k = 0; k < 8; ++k) {
-        BallHit hit;
-        float distance;
-        if (nearestHitOfRimPoint(sweep, k, &hit, &distance)) nearest = std::min(nearest, distance);
-    }
-    return std::max(0.0f, nearest - CONTACT_GAP) / length;
-}
-
-// One sweep is live at a time; kept beside the hit lists rather than on the stack.
+// One sweep is live at a time; kept in static storage rather than on the stack.
 Sweep sweep;
 }  // namespace
 
 bool sweepBall(const Ball& ball, float dx, float dy, BallHit* answer) {
-    prepareSweep(ball, dx, dy, &sweep);
+    prepareSweep(ball.rim, dx, dy, &sweep);
     return answerOf(sweep, answer);
 }
 
@@ -313,7 +172,7 @@ BallOutcome updateBall(int index) {
 
     float share = 1.0f;
     BallHit hit;
-    prepareSweep(ball, dx, dy, &sweep);
+    prepareSweep(ball.rim, dx, dy, &sweep);
     if (answerOf(sweep, &hit)) {
         spawnParticles(5, 5.0f, hit.x, hit.y, 1.0f, 1.0f, 1.0f);
         ball.speed += 0.005f;
@@ -353,7 +212,7 @@ BallOutcome updateBall(int index) {
     }
 
     // The rim points are still those from before the move.
-    for (int k = 0; k < 8; ++k) {
+    for (int k = 0; k < RIM_POINTS; ++k) {
         if (ball.rim[k].x > 1.0f) ball.x = 0.95f;
         if (ball.rim[k].x < -1.0f) ball.x = -0.95f;
         if (ball.rim[k].y > 0.85f) ball.y = 0.8f;

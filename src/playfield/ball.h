@@ -1,9 +1,6 @@
 #pragma once
 #include "playfield/entity_table.h"
-
-struct RimPoint {
-    float x, y;
-};
+#include "playfield/sweep.h"
 
 struct Ball {
     float x, y;
@@ -11,7 +8,7 @@ struct Ball {
     float speed;
     int sprite;
     float spriteOffsetX, spriteOffsetY;
-    RimPoint rim[8];  // clockwise from the top, radius 0.03
+    RimPoint rim[RIM_POINTS];  // clockwise from the top, radius 0.03
     int idleBounces;  // wall and unbreakable-brick bounces since the paddle or a damaging hit
 };
 
@@ -32,15 +29,8 @@ enum BallOutcome {
 };
 BallOutcome updateBall(int index);
 
-// The hit a ball answers when its stored rim points move by (dx, dy): the
-// nearest hit of the highest-numbered rim point that hit anything (among equal
-// distances the lowest segment index). False when no rim point hits.
-struct BallHit {
-    int rimPoint;
-    int segment;
-    float x, y;
-};
+// The hit a ball answers when its stored rim points move by (dx, dy); see
+// answerOf.
 bool sweepBall(const Ball& ball, float dx, float dy, BallHit* answer);
-// The same answer the plain way: every path against every segment, every hit
-// listed. Kept to check sweepBall against.
-bool sweepBallReference(const Ball& ball, float dx, float dy, BallHit* answer);
+// Adds to the score, the points toward the next life and the all-time total.
+void addPoints(int points);

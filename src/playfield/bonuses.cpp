@@ -35,9 +35,7 @@ void catchBonus(const Bonus& b) {
         if (change > 0 && ball.speed > BALL_MAX_SPEED) ball.speed = BALL_MAX_SPEED;
         if (change < 0 && ball.speed < BALL_MIN_SPEED) ball.speed = BALL_MIN_SPEED;
     }
-    gameState.totalScore += 10;
-    gameState.score += 10;
-    gameState.extraLifeScore += 10;
+    addPoints(10);
     playSound(SoundCapsuleCaught);
 }
 }  // namespace

@@ -16,6 +16,7 @@
 #include "playfield/particles.h"
 #include "playfield/segments.h"
 #include "playfield/sprites.h"
+#include "sweep_reference.h"
 
 namespace {
 void loadScene(benchmark::State& state) {

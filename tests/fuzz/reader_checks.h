@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/video_settings.h"
+#include "assets/manifest.h"
 #include "assets/textures.h"
 #include "core/game_state.h"
 #include "game/flow.h"

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "assets/manifest.h"
 #include "assets/text.h"
 #include "assets/textures.h"
 #include "core/game_state.h"

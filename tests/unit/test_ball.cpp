@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "assets/manifest.h"
 #include "assets/textures.h"
 #include "playfield_reset.h"
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "assets/manifest.h"
 #include "assets/textures.h"
 #include "core/game_state.h"
 #include "core/random.h"

@@ -12,6 +12,7 @@
 
 #include "../fuzz/reader_checks.h"
 #include "app/video_settings.h"
+#include "assets/manifest.h"
 #include "temp_dir.h"
 
 namespace {

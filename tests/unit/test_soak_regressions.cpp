@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "assets/manifest.h"
 #include "assets/textures.h"
 #include "playfield/level.h"
 #include "playfield_reset.h"

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "playfield_reset.h"
+#include "sweep_reference.h"
 
 namespace {
 class Random {
