@@ -47,8 +47,8 @@ Rgb brickColor(int type) {
 }
 
 void drawBrick(Image* image, const LevelRecord& b, bool flawed) {
-    int x0 = pixelX(b.x - BRICK_BOX_HALF_WIDTH), x1 = pixelX(b.x + BRICK_BOX_HALF_WIDTH);
-    int y0 = pixelY(b.y + BRICK_BOX_HALF_HEIGHT), y1 = pixelY(b.y - BRICK_BOX_HALF_HEIGHT);
+    int x0 = pixelX(b.x - BRICK_HALF_WIDTH), x1 = pixelX(b.x + BRICK_HALF_WIDTH);
+    int y0 = pixelY(b.y + BRICK_HALF_HEIGHT), y1 = pixelY(b.y - BRICK_HALF_HEIGHT);
     if (flawed) fillRect(image, x0 - 3, y0 - 3, x1 + 3, y1 + 3, rgb(1.0f, 0.1f, 0.1f));
     Rgb base = brickColor(b.type);
     fillRect(image, x0, y0, x1, y1, base * 0.45f);
@@ -88,7 +88,7 @@ bool writeLevelPreview(const char* pngPath, const LevelCheck& check) {
     fillRect(&image, 0, 0, 2, PREVIEW_HEIGHT, rgb(0.6f, 0.65f, 0.8f));
     fillRect(&image, PREVIEW_WIDTH - 2, 0, PREVIEW_WIDTH, PREVIEW_HEIGHT, rgb(0.6f, 0.65f, 0.8f));
     for (int x = 0; x < PREVIEW_WIDTH; x += 8) {
-        int y = pixelY(PLAYFIELD_BOTTOM);
+        int y = pixelY(PADDLE_TOP);
         fillRect(&image, x, y, x + 4, y + 1, rgb(0.35f, 0.3f, 0.4f));
     }
     fillBox(&image, -0.15f, -0.945f, 0.15f, -0.9f, rgb(0.4f, 0.9f, 1.0f));

@@ -7,23 +7,17 @@
 // strips come out a little above a power of two so the mipmap builder scales
 // them up rather than down.
 const PictureLayout pictureLayouts[PICTURE_COUNT] = {
-    {PicturePaddle, "Textures/paddle.bmp", 160, 96, textureFrames[PicturePaddle], 140, 75, 4},
-    {PictureBall, "Textures/ball.bmp", 64, 48, textureFrames[PictureBall], 34, 25.5f, 4},
-    {PictureBrickPlain, "Textures/brick_plain.bmp", 96, 32, textureFrames[PictureBrickPlain], 72,
-     24, 4},
-    {PictureBrickTough, "Textures/brick_tough.bmp", 96, 32, textureFrames[PictureBrickTough], 72,
-     24, 4},
-    {PictureBrickSteel, "Textures/brick_steel.bmp", 96, 32, textureFrames[PictureBrickSteel], 72,
-     24, 4},
-    {PictureBonusSlow, "Textures/bonus_slow.bmp", 64, 48, textureFrames[PictureBonusSlow], 30,
-     22.5f, 4},
-    {PictureBonusFast, "Textures/bonus_fast.bmp", 64, 48, textureFrames[PictureBonusFast], 30,
-     22.5f, 4},
-    {PictureExplosion, "Textures/explosion.bmp", 96, 32, textureFrames[PictureExplosion], 72, 24,
-     4},
+    {PicturePaddle, 160, 96, textureFrames[PicturePaddle], 140, 75, 4},
+    {PictureBall, 64, 48, textureFrames[PictureBall], 34, 25.5f, 4},
+    {PictureBrickPlain, 96, 32, textureFrames[PictureBrickPlain], 72, 24, 4},
+    {PictureBrickTough, 96, 32, textureFrames[PictureBrickTough], 72, 24, 4},
+    {PictureBrickSteel, 96, 32, textureFrames[PictureBrickSteel], 72, 24, 4},
+    {PictureBonusSlow, 64, 48, textureFrames[PictureBonusSlow], 30, 22.5f, 4},
+    {PictureBonusFast, 64, 48, textureFrames[PictureBonusFast], 30, 22.5f, 4},
+    {PictureExplosion, 96, 32, textureFrames[PictureExplosion], 72, 24, 4},
     // Power-of-two sides: the mipmap builder would otherwise rescale it at every start.
-    {PictureMenu, "Textures/menu.bmp", 1024, 512, textureFrames[PictureMenu], 800, 600, 3},
-    {PictureIcon, "quorvex.png", 64, 64, 1, 64, 64, 4},
+    {PictureMenu, 1024, 512, textureFrames[PictureMenu], 800, 600, 3},
+    {PictureIcon, 64, 64, 1, 64, 64, 4},
 };
 
 namespace {

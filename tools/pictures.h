@@ -20,7 +20,6 @@ enum PictureKind {
 
 struct PictureLayout {
     PictureKind kind;
-    const char* name;  // relative to the game folder; the icon's is only a suggestion
     int frameWidth;
     int frameHeight;
     int frames;
@@ -30,7 +29,8 @@ struct PictureLayout {
     int subsamples;  // per side of a texel
 };
 
-// Texture slots 1 to 9 in order, then the icon.
+// Texture slots 1 to 9 in order, then the icon. Their files are the ones
+// Setting.ini names for those slots.
 constexpr int PICTURE_COUNT = 10;
 extern const PictureLayout pictureLayouts[PICTURE_COUNT];
 

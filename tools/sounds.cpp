@@ -4,13 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-const char* const soundNames[SOUND_COUNT] = {
-    "Sounds/brick_destroyed.wav",  "Sounds/bounce.wav",
-    "Sounds/brick_hit.wav",        "Sounds/bonus.wav",
-    "Sounds/ball_lost_1.wav",      "Sounds/ball_lost_2.wav",
-    "Sounds/level_complete_1.wav", "Sounds/level_complete_2.wav",
-};
-
 namespace {
 constexpr double TWO_PI = 6.283185307179586;
 

@@ -11,6 +11,7 @@
 #include "playfield/ball.h"
 #include "playfield/bonuses.h"
 #include "playfield/bricks.h"
+#include "playfield/geometry.h"
 #include "playfield/paddle.h"
 #include "playfield/particles.h"
 #include "playfield/sprites.h"
@@ -29,17 +30,17 @@ void drawHudBar() {
     glDisable(GL_TEXTURE_2D);
     glColor4f(0.5f, 0.25f, 0, 0.25f);
     glBegin(GL_QUADS);
-    glVertex2f(-1, 0.85f);
+    glVertex2f(-1, PLAYFIELD_TOP);
     glVertex2f(-1, 1);
     glVertex2f(1, 1);
-    glVertex2f(1, 0.85f);
+    glVertex2f(1, PLAYFIELD_TOP);
     glEnd();
     glLineWidth(5);
     glBegin(GL_LINE_LOOP);
-    glVertex2f(-1, 0.85f);
+    glVertex2f(-1, PLAYFIELD_TOP);
     glVertex2f(-1, 0.99f);
     glVertex2f(1, 0.99f);
-    glVertex2f(1, 0.85f);
+    glVertex2f(1, PLAYFIELD_TOP);
     glEnd();
     glLineWidth(1);
 }

@@ -81,16 +81,9 @@ void drawMenuCursor() {
     glEnable(GL_TEXTURE_2D);
     bindTextureSlot(TextureBall);
     glColor4f(1, 1, 1, 1);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex2f(x - 0.05f, y + 0.05f);
-    glTexCoord2f(0, 1);
-    glVertex2f(x - 0.05f, y - 0.05f);
-    glTexCoord2f(1.0f / 24, 1);
-    glVertex2f(x + 0.05f, y - 0.05f);
-    glTexCoord2f(1.0f / 24, 0);
-    glVertex2f(x + 0.05f, y + 0.05f);
-    glEnd();
+    // The ball's first frame, upside down.
+    drawTexturedQuad(x - 0.05f, y + 0.05f, x + 0.05f, y - 0.05f, 0,
+                     1.0f / textureFrames[TextureBall]);
 }
 
 bool pressedOn(int index) {

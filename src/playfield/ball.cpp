@@ -7,6 +7,7 @@
 #include "core/random.h"
 #include "playfield/bonuses.h"
 #include "playfield/bricks.h"
+#include "playfield/geometry.h"
 #include "playfield/kinds.h"
 #include "playfield/paddle.h"
 #include "playfield/particles.h"
@@ -15,7 +16,6 @@
 #include "playfield/sprites.h"
 
 namespace {
-constexpr float RIM_RADIUS = 0.03f;
 // Bounces off walls and unbreakable bricks alone, with no paddle and no damage
 // in between, after which every further one tilts the ball's course.
 constexpr int IDLE_BOUNCES_BEFORE_TILT = 16;
@@ -29,8 +29,8 @@ void clampSpeed(Ball& ball) {
 void computeRimPoints(Ball& ball) {
     for (int k = 0; k < RIM_POINTS; ++k) {
         float theta = static_cast<float>(k) * 2.0f * 3.14159265f / 8.0f;
-        ball.rim[k].x = ball.x + RIM_RADIUS * std::sin(theta);
-        ball.rim[k].y = ball.y + RIM_RADIUS * std::cos(theta);
+        ball.rim[k].x = ball.x + BALL_RADIUS * std::sin(theta);
+        ball.rim[k].y = ball.y + BALL_RADIUS * std::cos(theta);
     }
 }
 
@@ -97,7 +97,7 @@ void tiltAfterIdleBounces(Ball& ball, bool flippedY) {
 }
 
 void loseBall(Ball& ball) {
-    ball.y = -0.85f;
+    ball.y = PADDLE_Y;
     if (paddles.count > 0) ball.x = paddles[0].x;
     ball.speed = 0.5f;
     ball.dirX = 0.01f * std::cos(1.57f);
@@ -213,12 +213,12 @@ BallOutcome updateBall(int index) {
 
     // The rim points are still those from before the move.
     for (int k = 0; k < RIM_POINTS; ++k) {
-        if (ball.rim[k].x > 1.0f) ball.x = 0.95f;
-        if (ball.rim[k].x < -1.0f) ball.x = -0.95f;
-        if (ball.rim[k].y > 0.85f) ball.y = 0.8f;
+        if (ball.rim[k].x > PLAYFIELD_RIGHT) ball.x = 0.95f;
+        if (ball.rim[k].x < PLAYFIELD_LEFT) ball.x = -0.95f;
+        if (ball.rim[k].y > PLAYFIELD_TOP) ball.y = 0.8f;
     }
 
-    if (ball.y < -1.0f) {
+    if (ball.y < PLAYFIELD_BOTTOM) {
         loseBall(ball);
         if (gameState.lives < 0) return BallGameOver;
     }

@@ -1,10 +1,11 @@
 #include "playfield/bonuses.h"
 
+#include "assets/quad.h"
 #include "assets/sound.h"
 #include "assets/textures.h"
 #include "core/game_state.h"
-#include "platform/gl.h"
 #include "playfield/ball.h"
+#include "playfield/geometry.h"
 #include "playfield/kinds.h"
 #include "playfield/paddle.h"
 
@@ -15,16 +16,7 @@ void drawBonus(const Bonus& b) {
     float right = b.x + b.width / 2.0f;
     float bottom = b.y - b.height / 2.0f;
     float top = b.y + b.height / 2.0f;
-    glBegin(GL_QUADS);
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex2f(left, bottom);
-    glTexCoord2f(0.0f, 1.0f);
-    glVertex2f(left, top);
-    glTexCoord2f(1.0f, 1.0f);
-    glVertex2f(right, top);
-    glTexCoord2f(1.0f, 0.0f);
-    glVertex2f(right, bottom);
-    glEnd();
+    drawTexturedQuad(left, bottom, right, top);
 }
 
 void catchBonus(const Bonus& b) {
@@ -71,13 +63,13 @@ void catchBonuses() {
         const Paddle& p = paddles[0];
         for (int j = 0; j < bonuses.count; ++j) {
             const Bonus& b = bonuses[j];
-            if (b.y < -0.8f && b.x >= p.x - p.width / 2.0f && b.x <= p.x + p.width / 2.0f) {
+            if (b.y < PADDLE_TOP && b.x >= p.x - p.width / 2.0f && b.x <= p.x + p.width / 2.0f) {
                 catchBonus(b);
                 removeBonus(j);
             }
         }
     }
     for (int i = 0; i < bonuses.count; ++i) {
-        if (bonuses[i].y < -1.0f) removeBonus(i);
+        if (bonuses[i].y < PLAYFIELD_BOTTOM) removeBonus(i);
     }
 }

@@ -4,6 +4,7 @@
 
 #include "core/game_state.h"
 #include "core/random.h"
+#include "playfield/geometry.h"
 #include "playfield/kinds.h"
 #include "playfield/segments.h"
 #include "playfield/sprites.h"
@@ -24,10 +25,10 @@ void bounceWobble(float* offset, float* speed) {
 }  // namespace
 
 Segment brickEdge(const Brick& brick, int edge) {
-    float left = brick.x - 0.085f;
-    float right = brick.x + 0.085f;
-    float top = brick.y + 0.035f;
-    float bottom = brick.y - 0.035f;
+    float left = brick.x - BRICK_HALF_WIDTH;
+    float right = brick.x + BRICK_HALF_WIDTH;
+    float top = brick.y + BRICK_HALF_HEIGHT;
+    float bottom = brick.y - BRICK_HALF_HEIGHT;
     switch (edge) {
         case EdgeLeft:
             return Segment{left, top, left, bottom};

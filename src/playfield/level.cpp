@@ -6,6 +6,7 @@
 #include "platform/services.h"
 #include "playfield/ball.h"
 #include "playfield/bricks.h"
+#include "playfield/geometry.h"
 #include "playfield/kinds.h"
 #include "playfield/level_format.h"
 #include "playfield/paddle.h"
@@ -100,9 +101,14 @@ void loadLevel(const char* path) {
     std::fclose(file);
 
     seedBrickWobble();
-    addBall(mapCursorToPaddleX(gameState.cursorX), -0.85f, 1.57f, 0.5f, 0, 0);
+    addLevelFrame(mapCursorToPaddleX(gameState.cursorX));
+}
+
+void addLevelFrame(float ballX, float ballY, float ballAngle, float ballSpeed) {
+    addBall(ballX, ballY, ballAngle, ballSpeed, 0, 0);
+    // Placed on its line by the first frame.
     addPaddle(-0.5f, 0, 0.25f, 0.1f, 0, -0.08f);
-    addSegment(-1, -1, -1, 1);
-    addSegment(1, 1, 1, -1);
-    addSegment(1, 0.85f, -1, 0.85f);
+    addSegment(PLAYFIELD_LEFT, PLAYFIELD_BOTTOM, PLAYFIELD_LEFT, 1);
+    addSegment(PLAYFIELD_RIGHT, 1, PLAYFIELD_RIGHT, PLAYFIELD_BOTTOM);
+    addSegment(PLAYFIELD_RIGHT, PLAYFIELD_TOP, PLAYFIELD_LEFT, PLAYFIELD_TOP);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "playfield/geometry.h"
 
 // Fills the empty playfield tables from a level file, then adds the ball, the
 // paddle and the three walls. A missing file shows its path in a box captioned
@@ -6,3 +7,8 @@
 // that is not a BrickType, or lists more than 255 bricks keeps the bricks it
 // could take and says so in a box captioned "Error" naming the file.
 void loadLevel(const char* path);
+// What every level has after its bricks: the ball, the paddle and the left,
+// right and top walls. The loader's ball rests on the paddle's line, heading
+// straight up at the slowest speed.
+void addLevelFrame(float ballX, float ballY = PADDLE_Y, float ballAngle = 1.57f,
+                   float ballSpeed = 0.5f);

@@ -1,6 +1,7 @@
 #include "playfield/paddle.h"
 
 #include "core/game_state.h"
+#include "playfield/geometry.h"
 #include "playfield/kinds.h"
 #include "playfield/segments.h"
 #include "playfield/sprites.h"
@@ -45,7 +46,7 @@ void updatePaddles() {
         // The Escape toggle keeps the cursor it had when the menu opened.
         int cx = gameState.menuVisible ? gameState.savedCursorX : gameState.cursorX;
         float newX = mapCursorToPaddleX(cx);
-        placePaddle(i, newX, -0.85f);
+        placePaddle(i, newX, PADDLE_Y);
         Paddle& p = paddles[i];
         // Per frame, not per second: the lean follows how far the hand moved.
         float d = p.lastX - newX;

@@ -1,8 +1,8 @@
 #include "playfield/sprites.h"
 
+#include "assets/quad.h"
 #include "assets/textures.h"
 #include "core/game_state.h"
-#include "platform/gl.h"
 
 int addSprite(const NewSprite& sprite) {
     Sprite* s = sprites.add();
@@ -53,15 +53,6 @@ void drawSprites() {
         // texture's repeat mode, which one-frame brick pictures rely on.
         float s0 = static_cast<float>(s.frame) / static_cast<float>(s.frameCount);
         float s1 = static_cast<float>(s.frame + 1) / static_cast<float>(s.frameCount);
-        glBegin(GL_QUADS);
-        glTexCoord2f(s0, 0.0f);
-        glVertex2f(left, bottom);
-        glTexCoord2f(s0, 1.0f);
-        glVertex2f(left, top);
-        glTexCoord2f(s1, 1.0f);
-        glVertex2f(right, top);
-        glTexCoord2f(s1, 0.0f);
-        glVertex2f(right, bottom);
-        glEnd();
+        drawTexturedQuad(left, bottom, right, top, s0, s1);
     }
 }

@@ -1,6 +1,7 @@
 """The acceptance scenarios: the built game played from outside.
 
     python3 scenarios.py NAME --game-dir DIR --binary EXE --shots DIR
+    python3 scenarios.py --list     the scenario names, one a line
 
 Each scenario runs in its own X server and its own copy of the game folder
 and keeps its screenshots and the game's output in SHOTS/NAME/.
@@ -844,6 +845,9 @@ SCENARIOS = {
 
 
 def main(argv):
+    if argv == ["--list"]:
+        print("\n".join(SCENARIOS))
+        return 0
     # A runner that stops the scenario still gets the game and the X server ended.
     signal.signal(signal.SIGTERM, lambda number, frame: sys.exit(128 + number))
     args = parse_args(argv)

@@ -11,6 +11,7 @@
 #include "playfield/bonuses.h"
 #include "playfield/bricks.h"
 #include "playfield/kinds.h"
+#include "playfield/level.h"
 #include "playfield/paddle.h"
 #include "playfield/particles.h"
 #include "playfield/playfield.h"

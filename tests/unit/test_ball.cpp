@@ -27,12 +27,8 @@ protected:
     // follow them, as in a loaded level.
     Ball& addField(float x, float y, float dirX, float dirY, float speed = 0.5f,
                    float paddleX = 0.0f) {
-        addBall(x, y, 0, speed, 0, 0);
-        addPaddle(-0.5f, 0, 0.25f, 0.1f, 0, -0.08f);
+        addLevelFrame(x, y, 0, speed);
         placePaddle(0, paddleX, -0.85f);
-        addSegment(-1, -1, -1, 1);
-        addSegment(1, 1, 1, -1);
-        addSegment(1, 0.85f, -1, 0.85f);
         Ball& ball = balls[0];
         ball.dirX = dirX;
         ball.dirY = dirY;

@@ -17,12 +17,7 @@ protected:
         ASSERT_TRUE(addBrick(-0.5f, 0.5f, 1, 0));
         ASSERT_TRUE(addBrick(0.0f, 0.5f, 3, 1));
         ASSERT_TRUE(addBrick(0.5f, 0.5f, 1, 2));
-        Ball* ball = balls.add();
-        ball->sprite = addSprite({2, 24, 1.0f, 0, 0, 0.085f, 0.085f, 1, 0});
-        addPaddle(-0.5f, 0, 0.25f, 0.1f, 0, -0.08f);
-        addSegment(-1, -1, -1, 1);
-        addSegment(1, 1, 1, -1);
-        addSegment(1, 0.85f, -1, 0.85f);
+        addLevelFrame(0);
     }
 };
 
