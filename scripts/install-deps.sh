@@ -12,7 +12,8 @@ runtime=(cmake ninja-build g++ pkg-config
          libpng-dev)
 # xfonts-base: SDL draws its X11 message boxes with the X server's core fonts; without them no box shows.
 testing=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils
-         xfonts-base imagemagick sox clang libclang-rt-14-dev valgrind python3 file dpkg-dev)
+         xfonts-base imagemagick sox clang libclang-rt-14-dev valgrind python3 python3-flake8
+         file dpkg-dev)
 
 want=("${runtime[@]}")
 if [ "${1:-}" = "--test" ]; then

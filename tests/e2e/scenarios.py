@@ -674,7 +674,7 @@ def startup_failure(args, name, change, title, text, goes_on):
 
 def startup_video_missing(args):
     startup_failure(args, "startup_video_missing", lambda s: s.remove("Video.ini"),
-                                   "Error", "Video.ini not found", goes_on=False)
+                    "Error", "Video.ini not found", goes_on=False)
 
 
 def startup_video_size(args):

@@ -6,6 +6,7 @@
 
 #include "assets/manifest.h"
 #include "assets/textures.h"
+#include "playfield_checks.h"
 #include "playfield_reset.h"
 
 namespace {
@@ -546,7 +547,7 @@ TEST_F(BallTest, StalledFramesOnAFullLevelKeepTheTablesWhole) {
         ASSERT_EQ(segments.count, 4 * bricks.count + 4);
         ASSERT_EQ(paddles[0].segment, 4 * bricks.count);
         ASSERT_EQ(balls[0].sprite, bricks.count);
-        for (int b = 0; b < bricks.count; ++b) expectBrickInItsPlaces(b);
+        for (int b = 0; b < bricks.count; ++b) EXPECT_EQ(findBrickPlaceFault(b), "");
     }
     EXPECT_LT(bricks.count, 255);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "playfield_checks.h"
 #include "playfield_reset.h"
 
 namespace {
@@ -39,7 +40,7 @@ void expectWalls(int first) {
 TEST_F(BrickTest, BricksTakeSegmentsAndSpritesInOrder) {
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(addBrick(0.2f * i, 0.5f, 1, 0));
     for (int i = 0; i < 3; ++i) {
-        expectBrickInItsPlaces(i);
+        EXPECT_EQ(findBrickPlaceFault(i), "");
     }
     EXPECT_EQ(segments.count, 12);
     EXPECT_EQ(sprites.count, 3);
@@ -117,7 +118,7 @@ TEST_F(BrickTest, RemovingTheFirstBrickCorrectsEveryStoredIndex) {
     EXPECT_EQ(bricks[0].x, 0.0f);
     EXPECT_EQ(bricks[1].x, 0.5f);
     for (int i = 0; i < 2; ++i) {
-        expectBrickInItsPlaces(i);
+        EXPECT_EQ(findBrickPlaceFault(i), "");
         EXPECT_EQ(sprites[i].x, bricks[i].x);
     }
     expectSegment(0, -0.085f, 0.535f, -0.085f, 0.465f);  // the old second brick's left edge
@@ -136,7 +137,7 @@ TEST_F(BrickTest, RemovingTheLastBrickStillShiftsWhatFollows) {
     removeBrick(2);
     ASSERT_EQ(bricks.count, 2);
     for (int i = 0; i < 2; ++i) {
-        expectBrickInItsPlaces(i);
+        EXPECT_EQ(findBrickPlaceFault(i), "");
     }
     EXPECT_EQ(balls[0].sprite, 2);
     EXPECT_EQ(paddles[0].sprite, 3);
