@@ -39,7 +39,7 @@ void destroyBrick(int b) {
     float by = bricks[b].y;
     playSound(SoundBrickDestroyed);
     addPoints(4);
-    gameState.totalBricks += 1;
+    addToTotals(0, 1);
     addSprite({.textureSlot = TextureExplosion,
                .frameCount = textureFrames[TextureExplosion],
                .frameDuration = 1.0f,
@@ -112,7 +112,7 @@ void loseBall(Ball& ball) {
 void addPoints(int points) {
     gameState.score += points;
     gameState.extraLifeScore += points;
-    gameState.totalScore += points;
+    addToTotals(points, 0);
 }
 
 void addBall(float x, float y, float angle, float speed, float spriteOffsetX, float spriteOffsetY) {

@@ -9,6 +9,8 @@ constexpr float PLAYFIELD_BOTTOM = -1.0f;
 
 // The paddle's centre line; a lost ball and a new level's ball start on it.
 constexpr float PADDLE_Y = -0.85f;
+// The paddle's collision line, which the ball bounces off.
+constexpr float PADDLE_LINE_Y = -0.9f;
 // A capsule whose centre is below this, over the paddle, is caught.
 constexpr float PADDLE_TOP = -0.8f;
 

@@ -2,11 +2,12 @@
 #include "playfield/geometry.h"
 
 // Fills the empty playfield tables from a level file, then adds the ball, the
-// paddle and the three walls. A missing file shows its path in a box captioned
-// "File not found" and asks to quit. A file that breaks off, holds a number
-// that is not a BrickType, or lists more than 255 bricks keeps the bricks it
-// could take and says so in a box captioned "Error" naming the file.
-void loadLevel(const char* path);
+// paddle and the three walls. A file that cannot be opened (missing, or not a
+// regular file) shows its path in a box captioned "File not found", asks to
+// quit and returns false. A file that breaks off, holds a number that is not a
+// BrickType, a brick outside the playfield, or more than 255 bricks keeps the
+// bricks it could take and says so in a box captioned "Error" naming the file.
+bool loadLevel(const char* path);
 // What every level has after its bricks: the ball, the paddle and the left,
 // right and top walls. The loader's ball rests on the paddle's line, heading
 // straight up at the slowest speed.

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "playfield/geometry.h"
+
 namespace {
 LevelReadStatus statusOf(FILE* file, int converted, int wanted) {
     if (converted == wanted) return LevelReadOk;
@@ -10,8 +12,12 @@ LevelReadStatus statusOf(FILE* file, int converted, int wanted) {
 }
 }  // namespace
 
-LevelReadStatus readLevelCount(FILE* file, int* count) {
-    return statusOf(file, std::fscanf(file, "%d", count), 1);
+bool isCentreInPlayfield(float x, float y) {
+    return x >= PLAYFIELD_LEFT && x <= PLAYFIELD_RIGHT && y <= PLAYFIELD_TOP && y >= PADDLE_LINE_Y;
+}
+
+LevelReadStatus readLevelCount(FILE* file, long long* count) {
+    return statusOf(file, std::fscanf(file, "%lld", count), 1);
 }
 
 LevelReadStatus readLevelRecord(FILE* file, LevelRecord* record) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/files.h"
 #include "platform/services.h"
 
 namespace {
@@ -190,7 +191,7 @@ bool readAt(FILE* file, int64_t offset, uint8_t* out, int64_t size) {
 // BMP with a file header of our own, which also serves files that come
 // without one.
 BmpError loadCompactBmp(const char* path, std::vector<uint8_t>* bmp, DibLayout* layout) {
-    FILE* file = std::fopen(path, "rb");
+    FILE* file = openRegularFile(path);
     if (!file) return BmpError::Open;
     struct stat info;
     if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) {
