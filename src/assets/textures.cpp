@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/bmp.h"
+#include "assets/bmp.h"
 #include "platform/gl.h"
 
 unsigned textureIds[MAX_TEXTURES];

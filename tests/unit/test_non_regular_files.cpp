@@ -9,11 +9,11 @@
 #include <string>
 
 #include "app/video_settings.h"
+#include "assets/bmp.h"
 #include "assets/manifest.h"
 #include "assets/textures.h"
 #include "core/game_state.h"
 #include "game/totals.h"
-#include "platform/bmp.h"
 #include "platform/window.h"
 #include "playfield/level.h"
 #include "playfield_reset.h"
