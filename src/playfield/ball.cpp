@@ -5,13 +5,11 @@
 #include "assets/sound.h"
 #include "core/game_state.h"
 #include "core/random.h"
-#include "playfield/bonuses.h"
-#include "playfield/bricks.h"
+#include "playfield/brick_hits.h"
 #include "playfield/geometry.h"
 #include "playfield/kinds.h"
 #include "playfield/paddle.h"
 #include "playfield/particles.h"
-#include "playfield/playfield.h"
 #include "playfield/segments.h"
 #include "playfield/sprites.h"
 
@@ -32,47 +30,6 @@ void computeRimPoints(Ball& ball) {
         ball.rim[k].x = ball.x + BALL_RADIUS * std::sin(theta);
         ball.rim[k].y = ball.y + BALL_RADIUS * std::cos(theta);
     }
-}
-
-void destroyBrick(int b) {
-    float bx = bricks[b].x;
-    float by = bricks[b].y;
-    playSound(SoundBrickDestroyed);
-    addPoints(4);
-    addToTotals(0, 1);
-    addSprite({.textureSlot = TextureExplosion,
-               .frameCount = textureFrames[TextureExplosion],
-               .frameDuration = 1.0f,
-               .x = bx,
-               .y = by,
-               .width = 0.18f,
-               .height = 0.08f,
-               .animating = true,
-               .removeAtEnd = true});
-    spawnParticles(25, 25.0f, bx, by, 0.85f, 0.7f, 0.0f);
-    if (drawRandom() % 8 == 1) spawnBonus(bx, by, 0.075f, 0.075f, drawRandom() % 2);
-    removeBrick(b);
-}
-
-// True when the hit did damage.
-bool strikeSegment(int s) {
-    int b = findBrickBySegment(s);
-    if (b < 0) {
-        playSound(SoundBounce);
-        return false;
-    }
-    Brick& brick = bricks[b];
-    bool damages = brickTypes[brick.type].takesDamage;
-    if (!damages) {
-        playSound(SoundBounce);
-    } else {
-        playSound(SoundBrickHit);
-        brick.hits -= 1;
-        if (brickSprite(b) < sprites.count) sprites[brickSprite(b)].frame += 1;
-        addPoints(1);
-    }
-    if (brick.hits < 1) destroyBrick(b);
-    return damages;
 }
 
 // Walls and unbreakable bricks reflect exactly, so the ball can fall into a
@@ -108,12 +65,6 @@ void loseBall(Ball& ball) {
     playSound(drawRandom() % 2 == 0 ? SoundBallLost1 : SoundBallLost2);
 }
 }  // namespace
-
-void addPoints(int points) {
-    gameState.score += points;
-    gameState.extraLifeScore += points;
-    addToTotals(points, 0);
-}
 
 void addBall(float x, float y, float angle, float speed, float spriteOffsetX, float spriteOffsetY) {
     if (balls.full() || sprites.full()) return;

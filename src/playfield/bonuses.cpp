@@ -4,10 +4,11 @@
 #include "assets/sound.h"
 #include "assets/textures.h"
 #include "core/game_state.h"
-#include "playfield/ball.h"
+#include "playfield/ball_record.h"
 #include "playfield/geometry.h"
 #include "playfield/kinds.h"
 #include "playfield/paddle.h"
+#include "playfield/points.h"
 
 namespace {
 void drawBonus(const Bonus& b) {

@@ -1,6 +1,6 @@
 #include "playfield/playfield.h"
 
-#include "playfield/ball.h"
+#include "playfield/ball_record.h"
 #include "playfield/bonuses.h"
 #include "playfield/bricks.h"
 #include "playfield/paddle.h"
