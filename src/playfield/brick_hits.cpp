@@ -28,7 +28,9 @@ void destroyBrick(int b) {
                .animating = true,
                .removeAtEnd = true});
     spawnParticles(25, 25.0f, bx, by, 0.85f, 0.7f, 0.0f);
-    if (drawRandom() % 8 == 1) spawnBonus(bx, by, 0.075f, 0.075f, drawRandom() % 2);
+    // One brick in eight on average leaves a capsule, of any kind alike.
+    if (drawRandom() % 8 == 1)
+        spawnBonus(bx, by, 0.075f, 0.075f, drawRandom() % CAPSULE_KIND_COUNT);
     removeBrick(b);
 }
 }  // namespace
