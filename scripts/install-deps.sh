@@ -16,7 +16,8 @@ runtime=(cmake ninja-build g++ pkg-config
 # xfonts-base: SDL draws its X11 message boxes with the X server's core fonts; without them no box shows.
 # openbox: the window manager the end-to-end scenarios also run under.
 testing=(libalut-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils openbox
-         xfonts-base imagemagick sox clang libclang-rt-14-dev valgrind python3 file dpkg-dev)
+         xfonts-base imagemagick sox clang libclang-rt-14-dev valgrind python3 python3-flake8
+         file dpkg-dev)
 
 # The Windows build: Debian's MinGW-w64 cross compiler, GoogleTest's sources
 # to compile with it, Wine to run the result (Liberation Mono stands in for

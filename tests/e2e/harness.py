@@ -276,7 +276,8 @@ class PlayLog:
                 with wave.open(self.session.path(sounds[slot])) as f:
                     size = f.getnframes() * f.getnchannels() * f.getsampwidth()
                 check(filled.get(buffer) == size,
-                      "slot %d played with %s bytes of samples, its file %s has %d" % (slot, filled.get(buffer), sounds[slot], size))
+                      "slot %d played with %s bytes of samples, its file %s has %d"
+                      % (slot, filled.get(buffer), sounds[slot], size))
                 plays.append((int(w[1]), slot))
         return plays
 
@@ -775,7 +776,8 @@ class Game:
         """Waits until the game's window is shown and has drawn a few frames."""
         deadline = time.monotonic() + limit
         while True:
-            check(self.running(), "the game ended (code %s) before its window was shown:\n%s" % (self.proc.returncode, self.stderr()))
+            check(self.running(), "the game ended (code %s) before its window was shown:\n%s"
+                  % (self.proc.returncode, self.stderr()))
             found = self.session.windows("Quorvex")
             if found:
                 self.window = found[0]

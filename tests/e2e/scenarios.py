@@ -1,6 +1,7 @@
 """The acceptance scenarios: the built game played from outside.
 
     python3 scenarios.py NAME --game-dir DIR --binary EXE --shots DIR
+    python3 scenarios.py --list     the scenario names, one a line
 
 Each scenario runs in its own X server and its own copy of the game folder
 and keeps its screenshots and the game's output in SHOTS/NAME/.
@@ -714,7 +715,7 @@ def startup_failure(args, name, change, title, text, goes_on):
 
 def startup_video_missing(args):
     startup_failure(args, "startup_video_missing", lambda s: s.remove("Video.ini"),
-                                   "Error", "Video.ini not found", goes_on=False)
+                    "Error", "Video.ini not found", goes_on=False)
 
 
 def startup_video_size(args):
@@ -951,7 +952,8 @@ def same_as_linux(args):
     linux, windows = shots["linux"], shots["windows"]
     texts = text_boxes(linux)
     differing = changed_pixels(linux, windows, threshold=0, skip=texts)
-    check(not differing, "%d pixels outside the texts differ, within %r" % (len(differing), bounds(differing) if differing else None))
+    check(not differing, "%d pixels outside the texts differ, within %r"
+          % (len(differing), bounds(differing) if differing else None))
     in_texts = sum(len(changed_pixels(linux, windows, box, threshold=0)) for box in texts)
     area = sum((x1 - x0) * (y1 - y0) for x0, y0, x1, y1 in texts)
     log("outside the texts: identical; in the text rows %d of %d pixels differ" % (in_texts, area))
@@ -1027,7 +1029,8 @@ def window_moved(args):
         game.escape()
         s.x.move_pointer(5, 5)
         time.sleep(0.2)
-        check(s.screen_pointer() == (5, 5), "in the menu the pointer cannot leave the window (at %r of the screen)" % (s.screen_pointer(),))
+        check(s.screen_pointer() == (5, 5),
+              "in the menu the pointer cannot leave the window (at %r of the screen)" % (s.screen_pointer(),))
         game.escape()
         game.frames(3)
         s.x.move_pointer(s.screen[0] - 1, 0)
@@ -1090,7 +1093,8 @@ def escape_taps(args):
                 game.frames(3, limit=20)
                 shot = s.shot("tap-%d" % (n + 1))
                 if n % 2 == 0:
-                    check(picture.match(shot, skip=[cursor_box(s, s.pointer())]) >= 0.9, "Escape tap %d did not open the menu" % (n + 1))
+                    check(picture.match(shot, skip=[cursor_box(s, s.pointer())]) >= 0.9,
+                          "Escape tap %d did not open the menu" % (n + 1))
                 else:
                     check(hud_lives(shot) and hud_bricks(shot), "Escape tap %d did not close the menu" % (n + 1))
         game.stop()
@@ -1221,6 +1225,9 @@ SCENARIOS = {
 
 
 def main(argv):
+    if argv == ["--list"]:
+        print("\n".join(SCENARIOS))
+        return 0
     # A runner that stops the scenario still gets the game and the X server ended.
     signal.signal(signal.SIGTERM, lambda number, frame: sys.exit(128 + number))
     args = parse_args(argv)
