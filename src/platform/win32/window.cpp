@@ -14,6 +14,7 @@ HGLRC renderContext = nullptr;
 bool fullScreenWanted = false;
 bool fullScreenInForce = false;
 DEVMODEA fullScreenMode = {};
+void (*creationDispatch)(const Message&) = nullptr;
 
 void createRenderContext(HWND window) {
     windowDC = GetDC(window);
@@ -78,7 +79,11 @@ Message translate(UINT kind, WPARAM wParam) {
 // command, which destroys the window.
 LRESULT CALLBACK windowProcedure(HWND window, UINT kind, WPARAM wParam, LPARAM lParam) {
     if (kind == WM_CREATE) {
+        // The start-up runs here, inside CreateWindowEx; what it calls may
+        // already ask for the window.
+        gameWindow = window;
         createRenderContext(window);
+        if (renderContext && creationDispatch) creationDispatch(Message{MsgCreate, KeyNone});
         return 0;
     }
     Message message = translate(kind, wParam);
@@ -125,7 +130,8 @@ bool initVideo() {
     return true;
 }
 
-bool createGameWindow(const char* title, uint32_t width, uint32_t height) {
+bool createGameWindow(const char* title, uint32_t width, uint32_t height,
+                      void (*dispatch)(const Message&)) {
     // A temporary change of this process only, never stored as the system's mode.
     if (fullScreenWanted) {
         fullScreenInForce =
@@ -133,8 +139,10 @@ bool createGameWindow(const char* title, uint32_t width, uint32_t height) {
     }
     int w = width > 0 ? static_cast<int>(width) : 1;
     int h = height > 0 ? static_cast<int>(height) : 1;
+    creationDispatch = dispatch;
     gameWindow = CreateWindowExA(0, WINDOW_CLASS, title, WS_POPUP, 0, 0, w, h, nullptr, nullptr,
                                  nullptr, nullptr);
+    creationDispatch = nullptr;
     if (!gameWindow) {
         std::fprintf(stderr, "Quorvex: cannot create the window (error %lu)\n", GetLastError());
         return false;
