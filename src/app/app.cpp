@@ -1,5 +1,9 @@
 #include "app/app.h"
 
+#include <cstdlib>
+#include <cstring>
+
+#include "app/frame_pacer.h"
 #include "app/game_state.h"
 #include "app/random.h"
 #include "app/video_settings.h"
@@ -13,6 +17,7 @@
 #include "game/totals.h"
 #include "platform/clock.h"
 #include "platform/cursor.h"
+#include "platform/frame_timing.h"
 #include "platform/gl.h"
 #include "platform/services.h"
 #include "platform/window.h"
@@ -69,15 +74,51 @@ void advanceFrameClock(uint32_t nowMs) {
     gameState.lastMs = nowMs;
 }
 
+namespace {
+FramePacer pacer;  // never started: every frame due at once
+bool menuIdles;
+bool messagesSinceFrame = true;
+
+// Sleeps until the frame is due, waking early for an event so input is
+// handled as soon as it comes.
+void waitForFrame(uint64_t nowUs) {
+    uint64_t leftUs = pacer.nextDueUs - nowUs;
+    // The event wait is coarse: it stops a millisecond early and the precise
+    // sleep does the rest.
+    if (leftUs > 2000 && waitForMessage(static_cast<uint32_t>(leftUs / 1000 - 1))) return;
+    sleepUntil(pacer.nextDueUs);
+}
+}  // namespace
+
+void startPacing(bool sleeps, bool idleMenu) {
+    startFramePacer(&pacer, sleeps, displayRefreshRate(), microsecondClock());
+    menuIdles = idleMenu;
+}
+
 LoopPass runLoopPass() {
     Message message;
     if (pollMessage(&message)) {
         windowProc(message);
+        messagesSinceFrame = true;
         return message.kind == MsgQuit ? PassQuit : PassHandledMessage;
     }
+    uint64_t now = microsecondClock();
+    if (now < pacer.nextDueUs) {
+        waitForFrame(now);
+        return PassWaited;
+    }
     advanceFrameClock(millisecondClock());
-    renderFrame();
-    return PassRenderedFrame;
+    bool drew = true;
+    if (menuIdles)
+        drew = drawFrameIfChanged(messagesSinceFrame);
+    else
+        drawFrame();
+    messagesSinceFrame = false;
+    uint64_t swapStart = microsecondClock();
+    if (drew) swapGameWindow();
+    uint64_t end = microsecondClock();
+    finishFrame(&pacer, end, drew, end - swapStart);
+    return drew ? PassRenderedFrame : PassIdleFrame;
 }
 
 int runGame() {
@@ -87,6 +128,11 @@ int runGame() {
     windowProc(Message{MsgCreate, 0});
     showGameWindow();
     gameState.lastMs = millisecondClock();
+    // Unpaced, the loop runs as fast as the swap lets it and draws every
+    // frame: what benchmarks of the frame itself want.
+    const char* unpaced = std::getenv("QUORVEX_UNPACED");
+    bool paced = !(unpaced && std::strcmp(unpaced, "1") == 0);
+    startPacing(paced && !platformPacesFrames(), paced);
     while (runLoopPass() != PassQuit) {
     }
     return 0;

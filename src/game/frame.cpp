@@ -1,8 +1,11 @@
 #include "game/frame.h"
 
+#include <cstdint>
+
 #include "app/game_state.h"
 #include "assets/starfield.h"
 #include "assets/text.h"
+#include "assets/textures.h"
 #include "game/flow.h"
 #include "game/menu.h"
 #include "platform/gl.h"
@@ -30,11 +33,18 @@ void drawFullScreenQuad() {
 namespace {
 void drawBackground() {
     glColor4f(1, 1, 1, 1);
-    glEnable(GL_BLEND);
+    // The sky's texture has no alpha channel, so blending it gives the pixels
+    // of drawing it opaque, and it covers the whole window: opaque, it needs
+    // neither the blend nor a clear before it.
+    if (drawShortcuts)
+        glDisable(GL_BLEND);
+    else
+        glEnable(GL_BLEND);
     // Every frame leaves texturing on, but the very first one finds it off.
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, starfieldTexture);
+    bindTextureForQuad(starfieldTexture, 1, 2, 2);
     drawFullScreenQuad();
+    glEnable(GL_BLEND);
 }
 
 void drawHudBar() {
@@ -56,20 +66,6 @@ void drawHudBar() {
     glLineWidth(1);
 }
 
-void updatePlayfield() {
-    // A ball update can end the game and refill the tables: re-read the count.
-    for (int i = 0; i < balls.count; ++i) updateBall(i);
-    syncBallSprites();
-    updateBrickWobble();
-    updatePaddles();
-    animateSprites();
-    drawSprites();
-    updateBonuses();
-    updateParticles();
-    drawParticles();
-    countBricksLeft();
-}
-
 void drawHudTexts() {
     glDisable(GL_TEXTURE_2D);
     glColor4f(1, 0, 0, 0.5f);
@@ -86,22 +82,86 @@ void restBallOnPaddle() {
     balls[0].x = paddles[0].x;
     balls[0].y = static_cast<float>(static_cast<double>(paddles[0].y) + 0.025);
 }
+// Everything after the Escape step. Without drawing it keeps every step that
+// changes the game, in the same order; the capsules are still drawn as they
+// fall, into a back buffer that is never shown.
+void frameSteps(bool draw) {
+    if (draw) {
+        drawBackground();
+        drawHudBar();
+        glEnable(GL_TEXTURE_2D);
+        glColor4f(1, 1, 1, 1);
+    }
+    // A ball update can end the game and refill the tables: re-read the count.
+    for (int i = 0; i < balls.count; ++i) updateBall(i);
+    syncBallSprites();
+    updateBrickWobble();
+    updatePaddles();
+    animateSprites();
+    if (draw) drawSprites();
+    updateBonuses();
+    updateParticles();
+    if (draw) drawParticles();
+    countBricksLeft();
+    if (draw) drawHudTexts();
+    restBallOnPaddle();
+    if (!gameState.menuVisible) {
+        checkLevelComplete();
+    } else if (draw) {
+        drawMenu();
+    } else {
+        updateMenuHover();
+        handleMenuClicks();
+    }
+}
+
+void clearUnlessCovered() {
+    if (!drawShortcuts) glClear(GL_COLOR_BUFFER_BIT);
+}
+
+// Everything a menu frame shows that can change: the menu's picture hides
+// the playfield and the HUD.
+struct MenuLook {
+    int cursorX, cursorY;
+    int itemCount;
+    uint8_t scoresPanelOpen, creditsPanelOpen;
+    int totalScore, totalBricks;
+    bool operator==(const MenuLook&) const = default;
+};
+
+MenuLook menuLook() {
+    return MenuLook{gameState.cursorX,         gameState.cursorY,          menuItems.count,
+                    gameState.scoresPanelOpen, gameState.creditsPanelOpen, gameState.totalScore,
+                    gameState.totalBricks};
+}
+
+// The look of the last presented frame, while that frame showed the menu.
+MenuLook presentedLook;
+bool presentedMenu;
 }  // namespace
 
 void drawFrame() {
-    glClear(GL_COLOR_BUFFER_BIT);
+    // Draws nothing, so it may come before the clear.
     handleEscape();
-    drawBackground();
-    drawHudBar();
-    glEnable(GL_TEXTURE_2D);
-    glColor4f(1, 1, 1, 1);
-    updatePlayfield();
-    drawHudTexts();
-    restBallOnPaddle();
-    if (gameState.menuVisible)
-        drawMenu();
-    else
-        checkLevelComplete();
+    clearUnlessCovered();
+    frameSteps(true);
+}
+
+bool drawFrameIfChanged(bool messagesSinceLastFrame) {
+    handleEscape();
+    // Holding the button acts on the menu every frame, and any event (motion,
+    // a key, the window shown again) may change what must be on screen.
+    bool idle = gameState.menuVisible && presentedMenu && !gameState.mouseHeld &&
+                !messagesSinceLastFrame && menuLook() == presentedLook;
+    if (!idle) clearUnlessCovered();
+    frameSteps(!idle);
+    if (!idle) {
+        presentedLook = menuLook();
+        presentedMenu = gameState.menuVisible;
+    } else if (!gameState.menuVisible || !(menuLook() == presentedLook)) {
+        presentedMenu = false;  // the steps changed what is shown: draw the next frame
+    }
+    return !idle;
 }
 
 void renderFrame() {

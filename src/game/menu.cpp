@@ -78,7 +78,7 @@ void drawMenuCursor() {
     cursorToNdc(gameState.cursorX, gameState.cursorY, &px, &py);
     float x = static_cast<float>(px), y = static_cast<float>(py);
     glEnable(GL_TEXTURE_2D);
-    bindTextureSlot(2);
+    bindTextureSlotForQuad(2, 1.0f / 24, 0.1f, 0.1f);
     glColor4f(1, 1, 1, 1);
     glBegin(GL_QUADS);
     glTexCoord2f(0, 0);
@@ -139,7 +139,7 @@ void drawMenu() {
 
     // Opaque: the picture hides the frozen playfield and the HUD.
     glDisable(GL_BLEND);
-    bindTextureSlot(9);
+    bindTextureSlotForQuad(9, 1.0f, 2.0f, 2.0f);
     glColor4f(1, 1, 1, 1);
     drawFullScreenQuad();
     glEnable(GL_BLEND);

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 // One pending event at a time, translated into the messages the window
 // procedure understands.
 
@@ -22,3 +24,9 @@ struct Message {
 
 // Takes one event off the queue. Returns false when the queue is empty.
 bool pollMessage(Message* message);
+
+// Sleeps until an event is waiting or `timeoutMs` milliseconds have passed,
+// whichever comes first, without taking the event off the queue. Returns
+// whether an event is waiting. Costs no CPU while it waits; it may wake up to
+// a millisecond or so late, so a frame deadline is met with sleepUntil.
+bool waitForMessage(uint32_t timeoutMs);

@@ -62,3 +62,7 @@ bool pollMessage(Message* message) {
     }
     return true;
 }
+
+bool waitForMessage(uint32_t timeoutMs) {
+    return SDL_WaitEventTimeout(nullptr, static_cast<int>(timeoutMs)) == 1;
+}
