@@ -137,8 +137,12 @@ void drawSpritesGrouped() {
         SpriteGroup& g = groups[joined];
         nextInGroup[g.tail] = i;
         g.tail = i;
-        g.box = SpriteQuad{std::min(g.box.left, q.left), std::max(g.box.right, q.right),
-                           std::min(g.box.bottom, q.bottom), std::max(g.box.top, q.top), 0, 0};
+        g.box = SpriteQuad{std::min(g.box.left, q.left),
+                           std::max(g.box.right, q.right),
+                           std::min(g.box.bottom, q.bottom),
+                           std::max(g.box.top, q.top),
+                           0,
+                           0};
     }
     for (int g = 0; g < groupCount; ++g) {
         // The filter is settled for every member before the draw begins.
