@@ -78,16 +78,6 @@ namespace {
 FramePacer pacer;  // never started: every frame due at once
 bool menuIdles;
 bool messagesSinceFrame = true;
-
-// Sleeps until the frame is due, waking early for an event so input is
-// handled as soon as it comes.
-void waitForFrame(uint64_t nowUs) {
-    uint64_t leftUs = pacer.nextDueUs - nowUs;
-    // The event wait is coarse: it stops a millisecond early and the precise
-    // sleep does the rest.
-    if (leftUs > 2000 && waitForMessage(static_cast<uint32_t>(leftUs / 1000 - 1))) return;
-    sleepUntil(pacer.nextDueUs);
-}
 }  // namespace
 
 void startPacing(bool sleeps, bool idleMenu) {
@@ -104,7 +94,7 @@ LoopPass runLoopPass() {
     }
     uint64_t now = microsecondClock();
     if (now < pacer.nextDueUs) {
-        waitForFrame(now);
+        waitForFrameDue(pacer, now);
         return PassWaited;
     }
     advanceFrameClock(millisecondClock());

@@ -497,10 +497,12 @@ class Session:
 
     # the game
 
-    def start(self, audio="wave"):
-        """Starts the game. audio: "wave" captures its sound, "none" leaves it no device."""
+    def start(self, audio="wave", paced=False):
+        """Starts the game. audio: "wave" captures its sound, "none" leaves it no device.
+        The scenarios count the frames the game presents, so it runs unpaced
+        and draws every frame; paced, it runs as a player's does."""
         check(self.game is None or self.game.proc.poll() is not None, "the game is still running")
-        self.game = Game(self, audio)
+        self.game = Game(self, audio, paced)
         return self.game
 
     def shot(self, label):
@@ -574,7 +576,7 @@ class Session:
 
 
 class Game:
-    def __init__(self, session, audio):
+    def __init__(self, session, audio, paced=False):
         self.session = session
         folder = session.folder
         self.capture = Capture(os.path.join(session.tmp, "out.wav"))
@@ -594,6 +596,9 @@ class Game:
         # draw a few hundred frames a second.
         env.setdefault("LP_NUM_THREADS", "2")
         env.pop("ALSOFT_DRIVERS", None)
+        env.pop("QUORVEX_UNPACED", None)
+        if not paced:
+            env["QUORVEX_UNPACED"] = "1"
         run = 1
         while os.path.exists(os.path.join(session.shots, "stderr-%d.txt" % run)):
             run += 1
@@ -619,8 +624,8 @@ class Game:
     def running(self):
         return self.proc.poll() is None
 
-    def wait_window(self, limit=30):
-        """Waits until the game's window is shown and has drawn a few frames."""
+    def wait_window(self, limit=30, frames=5):
+        """Waits until the game's window is shown and has drawn `frames` frames."""
         deadline = time.monotonic() + limit
         while True:
             check(self.running(), "the game ended (code %s) before its window was shown:\n%s" % (self.proc.returncode, self.stderr()))
@@ -631,7 +636,7 @@ class Game:
             check(time.monotonic() < deadline, "no game window within %d s" % limit)
             time.sleep(0.05)
         check(self.session.x.watch_frames(self.window.id), "the X server cannot count frames (no Damage extension)")
-        self.frames(5, limit=deadline - time.monotonic() + 5)
+        self.frames(frames, limit=deadline - time.monotonic() + 5)
         return self.window
 
     def frames(self, count=3, limit=10):

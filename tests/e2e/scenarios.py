@@ -821,6 +821,44 @@ def game_over(args):
         check(game.wait_exit() == 0, "the game did not end with code 0 on SIGTERM")
 
 
+def paced_menu(args):
+    """Paced, as a player runs it: the menu presents no frame while nothing it
+    shows changes, yet answers the pointer and Escape at once; play presents
+    frame after frame."""
+    with Session(args, "paced_menu", video=(800, 600)) as s:
+        game = s.start(paced=True)
+        game.wait_window(frames=1)
+        picture = MenuPicture(s)
+        on_scores = button_centre(s, "Scores")
+        s.x.drain_frames()
+        s.x.move_pointer(*on_scores)
+        game.frames(1)
+        time.sleep(0.3)
+        s.x.drain_frames()
+        time.sleep(1.0)
+        idle = s.x.drain_frames()
+        check(idle == 0, "the menu presented %d frames in a second with nothing changing" % idle)
+        check_cursor_drawn(s, s.shot("menu-pointer-on-scores"), picture, on_scores, "the paced menu")
+        s.x.key("Escape", True)
+        try:
+            game.frames(1)
+        finally:
+            s.x.key("Escape", False)
+        game.frames(30)
+        share = picture.match(s.shot("playing"), [])
+        check(share < 0.5, "after Escape %.0f%% of the screen still shows the menu picture" % (100 * share))
+        game.frames(25)  # the Escape timer allows the next toggle
+        s.x.key("Escape", True)
+        try:
+            game.frames(1)
+        finally:
+            s.x.key("Escape", False)
+        time.sleep(0.2)
+        check_menu_shown(s, s.shot("menu-again"), picture, s.pointer(), "after the second Escape")
+        game.proc.terminate()
+        check(game.wait_exit() == 0, "the game did not end with code 0 on SIGTERM")
+
+
 SCENARIOS = {
     f.__name__: f
     for f in (
@@ -839,6 +877,7 @@ SCENARIOS = {
         startup_texture_missing,
         startup_no_audio,
         game_over,
+        paced_menu,
     )
 }
 

@@ -23,22 +23,24 @@ TEST(FramePacer, TimesThirtySwapsThenSleepsOnlyWhereTheSwapDoesNotWait) {
         bool waits;
     } cases[] = {
         {"vsync, a light frame: the swap waits most of the refresh", 15000, true},
-        {"vsync, a heavy frame: still a quarter of it", 4200, true},
+        {"vsync, a heavier frame: still half of it", 8400, true},
         {"no vsync: the swap returns at once", 300, false},
-        {"no vsync, a slow copy to the screen", 3000, false},
+        {"no vsync, a slow copy of a large window to the screen", 5000, false},
     };
     for (const auto& c : cases) {
         FramePacer pacer;
         startFramePacer(&pacer, true, 60, 1000000);
-        uint64_t end = present(&pacer, SWAPS_TO_TIME - 1, 500, c.swapUs);
+        uint64_t due = pacer.nextDueUs;
+        present(&pacer, SWAPS_TO_TIME - 1, 500, c.swapUs);
         EXPECT_FALSE(pacer.decided) << c.what;
-        EXPECT_EQ(pacer.nextDueUs, end) << c.what << ": no sleep while the swaps are timed";
-        end = present(&pacer, 1, 500, c.swapUs);
+        EXPECT_EQ(pacer.nextDueUs, due + (SWAPS_TO_TIME - 1) * PERIOD_60HZ)
+            << c.what << ": spaced while the swaps are timed";
+        uint64_t end = present(&pacer, 1, 500, c.swapUs);
         ASSERT_TRUE(pacer.decided) << c.what;
         EXPECT_EQ(pacer.swapWaits, c.waits) << c.what;
         // From now on a waiting swap paces the loop; otherwise one refresh
         // after the previous due time.
-        uint64_t due = pacer.nextDueUs;
+        due = pacer.nextDueUs;
         end = present(&pacer, 1, 500, c.swapUs);
         EXPECT_EQ(pacer.nextDueUs, c.waits ? end : due + PERIOD_60HZ) << c.what;
     }
@@ -74,8 +76,7 @@ TEST(FramePacer, SpacedFramesKeepAnEvenBeatAndALateOneStartsItAgain) {
 }
 
 TEST(FramePacer, FramesThatPresentNothingAreAlwaysOneRefreshApart) {
-    // Before the swaps are timed, and where the swap waits: an idle frame has
-    // no swap to wait for.
+    // Where the swap waits too: an idle frame has no swap to wait for.
     for (bool swapWaits : {false, true}) {
         FramePacer pacer;
         startFramePacer(&pacer, true, 60, 5000);
