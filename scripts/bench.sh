@@ -37,6 +37,7 @@ run() {
 run quorvex_bench_logic --benchmark_min_time=0.2
 run quorvex_bench_render --benchmark_min_time=1
 run quorvex_bench_startup --benchmark_min_time=1
+run quorvex_bench_cpu
 echo "== quorvex_startup_steps"
 for i in $(seq "$repetitions"); do
   "$bench/quorvex_startup_steps" "$build/game" >"$out/steps-$i.tsv" 2>/dev/null
@@ -44,7 +45,7 @@ done
 
 {
   echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'), $(uname -sr)"
-  echo "Load average before the run: $load_before"
+  echo "Load average before the run: $load_before; after it: $(cut -d' ' -f1-3 /proc/loadavg)"
   echo
   python3 tests/bench/summarize.py "$out"
 } | tee "$out/summary.md"

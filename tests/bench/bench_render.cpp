@@ -1,5 +1,6 @@
 // A whole frame of the fullest scene at 1280 x 1024 beside a frame that only
-// clears, draws the sky and swaps, in the same window. Needs DISPLAY.
+// clears, draws the sky and swaps as the game did before its drawing
+// shortcuts, in the same window. Needs DISPLAY.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include "app/app.h"
 #include "app/game_state.h"
 #include "assets/starfield.h"
+#include "assets/textures.h"
 #include "bench_scene.h"
 #include "game/flow.h"
 #include "game/frame.h"
@@ -59,20 +61,36 @@ void countFrames(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-void BM_RenderFrame(benchmark::State& state) {
+// The argument turns the drawing shortcuts off (0) or on (1).
+void BM_RenderFrame(benchmark::State& state, bool alternating) {
     if (!openGameWindow(state)) return;
     if (!loadWorstCaseScene()) {
         state.SkipWithError("the worst-case scene did not load");
         return;
     }
+    // Every brick's picture differs from the one drawn before it.
+    if (alternating) {
+        for (int i = 0; i < bricks.count; ++i) sprites[bricks[i].sprite].textureSlot = 3 + i % 2;
+    }
+    setDrawShortcuts(state.range(0) != 0);
     for (auto _ : state) {
         takeEvents();
         restoreWorstCaseScene();
         renderFrame();
     }
+    setDrawShortcuts(true);
     countFrames(state);
 }
-BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_RenderFrame, worst_case, false)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_RenderFrame, alternating, true)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Clear, the sky, swap; optionally the sprites of whatever scene is loaded.
 void drawBareFrame(bool withSprites) {
@@ -110,10 +128,12 @@ void BM_BareFrameWithSprites(benchmark::State& state, bool onePicture) {
     if (onePicture) {
         for (int i = 0; i < bricks.count; ++i) sprites[bricks[i].sprite].textureSlot = 3;
     }
+    setDrawShortcuts(false);  // one bind and one draw per sprite
     for (auto _ : state) {
         takeEvents();
         drawBareFrame(true);
     }
+    setDrawShortcuts(true);
     countFrames(state);
 }
 BENCHMARK_CAPTURE(BM_BareFrameWithSprites, own_pictures, false)
@@ -130,11 +150,63 @@ void BM_RenderFrameFirstLevel(benchmark::State& state) {
     gameState.menuVisible = 0;
     gameState.ballLaunched = 0;
     gameState.dt = 0;
+    setDrawShortcuts(state.range(0) != 0);
     for (auto _ : state) {
         takeEvents();
         renderFrame();
     }
+    setDrawShortcuts(true);
     countFrames(state);
 }
-BENCHMARK(BM_RenderFrameFirstLevel)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderFrameFirstLevel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What drawing the worst case's pixels costs at the least: the sky opaque
+// over the whole window, then every brick's quad in one draw with one
+// linearly filtered texture, and nothing else.
+void BM_BricksInOneDraw(benchmark::State& state) {
+    if (!openGameWindow(state)) return;
+    if (!loadWorstCaseScene()) {
+        state.SkipWithError("the worst-case scene did not load");
+        return;
+    }
+    unsigned brickTexture = textureIds[3];
+    glBindTexture(GL_TEXTURE_2D, brickTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glBindTexture(GL_TEXTURE_2D, starfieldTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glColor4f(1, 1, 1, 1);
+    glEnable(GL_TEXTURE_2D);
+    for (auto _ : state) {
+        takeEvents();
+        glDisable(GL_BLEND);
+        glBindTexture(GL_TEXTURE_2D, starfieldTexture);
+        drawFullScreenQuad();
+        glEnable(GL_BLEND);
+        glBindTexture(GL_TEXTURE_2D, brickTexture);
+        glBegin(GL_QUADS);
+        for (int i = 0; i < bricks.count; ++i) {
+            const Sprite& s = sprites[bricks[i].sprite];
+            float l = s.x - s.width / 2, r = s.x + s.width / 2;
+            float b = s.y - s.height / 2, t = s.y + s.height / 2;
+            glTexCoord2f(0, 0);
+            glVertex2f(l, b);
+            glTexCoord2f(0, 1);
+            glVertex2f(l, t);
+            glTexCoord2f(1, 1);
+            glVertex2f(r, t);
+            glTexCoord2f(1, 0);
+            glVertex2f(r, b);
+        }
+        glEnd();
+        swapGameWindow();
+    }
+    // The game's own filters back for whatever runs next.
+    setDrawShortcuts(true);
+    glBindTexture(GL_TEXTURE_2D, brickTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glBindTexture(GL_TEXTURE_2D, starfieldTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    countFrames(state);
+}
+BENCHMARK(BM_BricksInOneDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
