@@ -4,13 +4,13 @@
 #include <cstring>
 
 #include "app/frame_pacer.h"
-#include "app/game_state.h"
-#include "app/random.h"
 #include "app/video_settings.h"
 #include "assets/sound.h"
 #include "assets/starfield.h"
 #include "assets/text.h"
 #include "assets/textures.h"
+#include "core/game_state.h"
+#include "core/random.h"
 #include "game/flow.h"
 #include "game/frame.h"
 #include "game/menu.h"
@@ -49,10 +49,10 @@ void windowProc(const Message& message) {
             requestQuit();
             break;
         case MsgKeyDown:
-            keyDown[message.key & 0xff] = 1;
+            keyDown[message.key] = 1;
             break;
         case MsgKeyUp:
-            keyDown[message.key & 0xff] = 0;
+            keyDown[message.key] = 0;
             break;
         case MsgLeftButtonDown:
             gameState.mouseHeld = 1;
@@ -115,7 +115,7 @@ int runGame() {
     if (!initVideo()) return 1;
     readVideoSettings("Video.ini");
     if (!createGameWindow("Quorvex", gameState.screenWidth, gameState.screenHeight)) return 1;
-    windowProc(Message{MsgCreate, 0});
+    windowProc(Message{MsgCreate, KeyNone});
     showGameWindow();
     gameState.lastMs = millisecondClock();
     // Unpaced, the loop runs as fast as the swap lets it and draws every

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "app/game_state.h"
 #include "assets/starfield.h"
 #include "assets/text.h"
 #include "assets/textures.h"
+#include "core/game_state.h"
 #include "game/flow.h"
 #include "game/menu.h"
 #include "platform/gl.h"

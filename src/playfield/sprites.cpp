@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/game_state.h"
 #include "assets/textures.h"
+#include "core/game_state.h"
 #include "platform/gl.h"
 
 EntityTable<Sprite, MAX_SPRITES> sprites;

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/game_state.h"
-#include "app/random.h"
 #include "assets/textures.h"
 #include "bench_scene.h"
+#include "core/game_state.h"
+#include "core/random.h"
 #include "game/flow.h"
 #include "game/frame.h"
 #include "game/menu.h"
@@ -286,7 +286,7 @@ TEST_F(SameFrames, IdleMenuKeepsEveryStepOfTheFramesItDoesNotDraw) {
     playLevel(levelFiles[0]);
     gameState.menuVisible = 1;
     gameState.escTimer = 0;
-    keyDown[VK_ESCAPE_CODE] = 1;
+    keyDown[KeyEscape] = 1;
     spawnParticles(1, 1000.0f, 1.02f, 0.0f, 1, 1, 1);
     spawnBonus(0.0f, 0.0f, 0.075f, 0.075f, 1);  // drawn into the unseen back buffer
     Snapshot start;
