@@ -114,6 +114,25 @@ void BM_BareFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BareFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Not a reference: the sky alone as the game now draws it (opaque, linear,
+// no clear), so the figures show what the shortcuts saved on the sky.
+void BM_SkyOnlyAsDrawnNow(benchmark::State& state) {
+    if (!openGameWindow(state)) return;
+    setDrawShortcuts(true);
+    glColor4f(1, 1, 1, 1);
+    glEnable(GL_TEXTURE_2D);
+    for (auto _ : state) {
+        takeEvents();
+        glDisable(GL_BLEND);
+        bindTextureForQuad(starfieldTexture, 1, 2, 2);
+        drawFullScreenQuad();
+        glEnable(GL_BLEND);
+        swapGameWindow();
+    }
+    countFrames(state);
+}
+BENCHMARK(BM_SkyOnlyAsDrawnNow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Not targets, but they show where the difference comes from: the worst
 // case's sprites (bricks, ball, paddle) alone over the bare frame, once with
 // their own pictures and once with every brick showing the same one, which

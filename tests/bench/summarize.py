@@ -160,6 +160,10 @@ def main():
                    f"plain sweep {plain['ns']:.0f} ns, {plain['ns'] / fast['ns']:.1f} × slower |")
     out.append(f"| putting the scene back (inside both figures above) | {restore:.0f} ns | |")
     steps, renderer = steps_table(result_dir)
+    sky_now = find(m, "BM_SkyOnlyAsDrawnNow")
+    out.append(f"| the sky alone as the game now draws it (opaque, linear, no clear), then the swap | "
+               f"{sky_now['ns'] / 1e6:.2f} ms ({sky_now['fps']:.0f} fps) | "
+               f"{sky_now['ns'] / bare['ns']:.2f} × the bare frame |")
     sprites_only = find(m, "BM_BareFrameWithSprites/own_pictures")
     one_picture = find(m, "BM_BareFrameWithSprites/one_picture")
     out.append(f"| the worst case's pixels at the least: the sky opaque, all 255 brick quads in one "
