@@ -82,6 +82,7 @@ void restBallOnPaddle() {
     balls[0].x = paddles[0].x;
     balls[0].y = static_cast<float>(static_cast<double>(paddles[0].y) + 0.025);
 }
+
 // Everything after the Escape step. Without drawing it keeps every step that
 // changes the game, in the same order; the capsules are still drawn as they
 // fall, into a back buffer that is never shown.

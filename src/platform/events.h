@@ -1,7 +1,7 @@
 #pragma once
-#include <cstdint>
-
 // One pending event at a time, translated into the game's messages.
+
+#include <cstdint>
 
 #include "core/input.h"
 

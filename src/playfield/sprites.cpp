@@ -105,8 +105,8 @@ struct SpriteGroup {
 SpriteQuad quads[MAX_SPRITES];
 int nextInGroup[MAX_SPRITES];
 SpriteGroup groups[MAX_SPRITES];
-// How far back a sprite looks for its group: past this, grouping costs more
-// time than it saves.
+// How far back a sprite looks for its group, so a frame of many small groups
+// costs time in proportion to its sprites, not to their square.
 constexpr int GROUPS_SEARCHED = 16;
 
 bool overlapsGroup(const SpriteQuad& q, const SpriteGroup& g) {

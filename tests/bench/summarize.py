@@ -14,9 +14,9 @@ import sys
 NS_PER_UNIT = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 
 
-def load_medians(result_dir):
+def load_medians(result_dir, pattern="quorvex_bench_*.json"):
     medians = {}
-    for path in sorted(glob.glob(os.path.join(result_dir, "quorvex_bench_*.json"))):
+    for path in sorted(glob.glob(os.path.join(result_dir, pattern))):
         with open(path) as f:
             data = json.load(f)
         for b in data["benchmarks"]:
@@ -129,6 +129,25 @@ def main():
     out.append(f"| peak resident memory | {game_start['peak_rss_MiB']:.1f} MiB | "
                f"{quad_start['peak_rss_MiB']:.1f} MiB bare window drawing one textured quad | "
                f"{rss_diff:+.1f} MiB | ≤ +16 MiB | {verdict(rss_diff <= 16)} |")
+    one = load_medians(result_dir, "render-one-thread.json")
+    if one:
+        base = find(one, "BM_BareFrame")["ns"]
+        out.append("")
+        out.append("The same frames with one rasteriser thread (`LP_NUM_THREADS=1`), against the bare "
+                   f"frame of that run ({base / 1e6:.2f} ms):")
+        out.append("")
+        out.append("| frame | plain | with the shortcuts | target |")
+        out.append("|---|---:|---:|---|")
+        for label, key, target in (("first default level", "BM_RenderFrameFirstLevel", 1.0),
+                                   ("worst case", "BM_RenderFrame/worst_case", 1.5),
+                                   ("worst case, pictures alternating", "BM_RenderFrame/alternating", 1.8)):
+            plain = find(one, key + "/0")["ns"] / base
+            fast = find(one, key + "/1")["ns"] / base
+            out.append(f"| {label} | {plain:.2f} × | {fast:.2f} × | ≤ {target} ×: {verdict(fast <= target)} |")
+        for label, key in (("the sky alone as drawn now", "BM_SkyOnlyAsDrawnNow"),
+                           ("all brick quads in one draw over the opaque sky (the least for the worst case)",
+                            "BM_BricksInOneDraw")):
+            out.append(f"| {label} | | {find(one, key)['ns'] / base:.2f} × | |")
     out.append("")
     out.append("Processor time, every thread of the process (the GL driver's included), "
                "pointer still, under Xvfb (`quorvex_bench_cpu`):")
