@@ -8,9 +8,10 @@ void startUp();
 void windowProc(const Message& message);
 
 enum LoopPass { PassHandledMessage, PassWaited, PassRenderedFrame, PassIdleFrame, PassQuit };
-// One pass of the message loop: one waiting message; or else, when the frame
-// is not yet due, a wait for it (cut short by an event); or else one frame,
-// which in the idle menu runs its steps without drawing (PassIdleFrame).
+// One pass of the message loop: one waiting message; or else, while the window
+// is hidden, a sleep until the next event; or else, when the frame is not yet
+// due, a wait for it (cut short by an event); or else one frame, which in the
+// idle menu runs its steps without drawing (PassIdleFrame).
 LoopPass runLoopPass();
 // Paces the frames of runLoopPass from now on: `sleeps` spaces them to the
 // display's refresh where the swap does not, `idleMenu` lets the unchanged

@@ -121,19 +121,21 @@ void clearUnlessCovered() {
 }
 
 // Everything a menu frame shows that can change: the menu's picture hides
-// the playfield and the HUD.
+// the playfield and the HUD. The button counts too: a tap's release waits for
+// the frame that saw the press, and then comes with no event of its own.
 struct MenuLook {
     int cursorX, cursorY;
     int itemCount;
+    uint8_t mouseHeld;
     uint8_t scoresPanelOpen, creditsPanelOpen;
     int totalScore, totalBricks;
     bool operator==(const MenuLook&) const = default;
 };
 
 MenuLook menuLook() {
-    return MenuLook{gameState.cursorX,         gameState.cursorY,          menuItems.count,
-                    gameState.scoresPanelOpen, gameState.creditsPanelOpen, gameState.totalScore,
-                    gameState.totalBricks};
+    return MenuLook{gameState.cursorX,    gameState.cursorY,         menuItems.count,
+                    gameState.mouseHeld,  gameState.scoresPanelOpen, gameState.creditsPanelOpen,
+                    gameState.totalScore, gameState.totalBricks};
 }
 
 // The look of the last presented frame, while that frame showed the menu.

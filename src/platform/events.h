@@ -6,6 +6,8 @@
 #include "core/input.h"
 
 // Takes one event off the queue. Returns false when the queue is empty.
+// The game window destroyed by someone else arrives as MsgDestroy, like a
+// close request.
 bool pollMessage(Message* message);
 
 // Sleeps until an event is waiting or `timeoutMs` milliseconds have passed,
@@ -13,3 +15,5 @@ bool pollMessage(Message* message);
 // whether an event is waiting. Costs no CPU while it waits; it may wake up to
 // a millisecond or so late, so a frame deadline is met with sleepUntil.
 bool waitForMessage(uint32_t timeoutMs);
+// Sleeps until an event is waiting; the event stays on the queue.
+void waitForMessage();

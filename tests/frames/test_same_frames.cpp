@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/input_latch.h"
 #include "assets/textures.h"
 #include "bench_scene.h"
 #include "core/game_state.h"
@@ -351,5 +352,21 @@ TEST_F(SameFrames, AnythingTheMenuShowsThatChangesIsDrawn) {
         EXPECT_EQ(drawFrameIfChanged(c.messages), std::strcmp(c.change, "nothing") != 0)
             << c.change;
     }
+}
+// A tap between two frames: its release waits for the frame that saw the
+// press, then takes effect with no event of its own, and the frame after it
+// must show the button up again.
+TEST_F(SameFrames, TheMenuDrawsATapsLatchedRelease) {
+    gameState.menuVisible = 1;
+    pointAt(0.0f, 0.6f);
+    ASSERT_TRUE(drawFrameIfChanged(true));
+    ASSERT_FALSE(drawFrameIfChanged(false));
+    pressInput(LEFT_BUTTON_INPUT);
+    releaseInput(LEFT_BUTTON_INPUT);
+    EXPECT_TRUE(drawFrameIfChanged(true)) << "the press";
+    finishInputFrame();
+    ASSERT_EQ(gameState.mouseHeld, 0);
+    EXPECT_TRUE(drawFrameIfChanged(false)) << "the latched release";
+    EXPECT_FALSE(drawFrameIfChanged(false)) << "after the release";
 }
 }  // namespace
