@@ -181,7 +181,10 @@ BENCHMARK(BM_RenderFrameFirstLevel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecon
 
 // What drawing the worst case's pixels costs at the least: the sky opaque
 // over the whole window, then every brick's quad in one draw with one
-// linearly filtered texture, and nothing else.
+// texture, and nothing else. Argument 0 filters the brick picture as the game
+// must at this size (drawn 115 pixels wide, its 128 texels are minified, so
+// mipmapped), 1 linearly: the least with the same pixels, and with pictures
+// that are only magnified.
 void BM_BricksInOneDraw(benchmark::State& state) {
     if (!openGameWindow(state)) return;
     if (!loadWorstCaseScene()) {
@@ -190,7 +193,8 @@ void BM_BricksInOneDraw(benchmark::State& state) {
     }
     unsigned brickTexture = textureIds[3];
     glBindTexture(GL_TEXTURE_2D, brickTexture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    state.range(0) ? GL_LINEAR : GL_LINEAR_MIPMAP_LINEAR);
     glBindTexture(GL_TEXTURE_2D, starfieldTexture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glColor4f(1, 1, 1, 1);
@@ -227,5 +231,5 @@ void BM_BricksInOneDraw(benchmark::State& state) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     countFrames(state);
 }
-BENCHMARK(BM_BricksInOneDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BricksInOneDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace

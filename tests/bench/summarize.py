@@ -91,7 +91,8 @@ def main():
     alternating_plain = find(m, "BM_RenderFrame/alternating/0")
     first_level = find(m, "BM_RenderFrameFirstLevel/1")
     first_level_plain = find(m, "BM_RenderFrameFirstLevel/0")
-    one_draw = find(m, "BM_BricksInOneDraw")
+    one_draw = find(m, "BM_BricksInOneDraw/1")
+    one_draw_mipmapped = find(m, "BM_BricksInOneDraw/0")
     bare = find(m, "BM_BareFrame")
     game_start = find(m, "BM_StartGame")
     bare_start = find(m, "BM_StartBareStack/empty")
@@ -145,8 +146,10 @@ def main():
             fast = find(one, key + "/1")["ns"] / base
             out.append(f"| {label} | {plain:.2f} × | {fast:.2f} × | ≤ {target} ×: {verdict(fast <= target)} |")
         for label, key in (("the sky alone as drawn now", "BM_SkyOnlyAsDrawnNow"),
-                           ("all brick quads in one draw over the opaque sky (the least for the worst case)",
-                            "BM_BricksInOneDraw")):
+                           ("all brick quads in one draw over the opaque sky, the bricks mipmapped "
+                            "(the least for the worst case's bricks with the same pixels)", "BM_BricksInOneDraw/0"),
+                           ("the same, the bricks filtered linearly (the least with pictures only magnified)",
+                            "BM_BricksInOneDraw/1")):
             out.append(f"| {label} | | {find(one, key)['ns'] / base:.2f} × | |")
     out.append("")
     out.append("Processor time, every thread of the process (the GL driver's included), "
@@ -185,8 +188,11 @@ def main():
                f"{sky_now['ns'] / bare['ns']:.2f} × the bare frame |")
     sprites_only = find(m, "BM_BareFrameWithSprites/own_pictures")
     one_picture = find(m, "BM_BareFrameWithSprites/one_picture")
-    out.append(f"| the worst case's pixels at the least: the sky opaque, all 255 brick quads in one "
-               f"draw with one texture, in the bare program | {one_draw['ns'] / 1e6:.2f} ms "
+    out.append(f"| the worst case's bricks at the least with the same pixels: the sky opaque, all 255 "
+               f"brick quads in one draw with one mipmapped texture, in the bare program | "
+               f"{one_draw_mipmapped['ns'] / 1e6:.2f} ms ({one_draw_mipmapped['fps']:.0f} fps) | "
+               f"{one_draw_mipmapped['ns'] / bare['ns']:.2f} × the bare frame |")
+    out.append(f"| the same with the brick picture filtered linearly | {one_draw['ns'] / 1e6:.2f} ms "
                f"({one_draw['fps']:.0f} fps) | {one_draw['ns'] / bare['ns']:.2f} × the bare frame |")
     out.append(f"| bare frame plus the worst case's sprites only, drawn plainly | "
                f"{sprites_only['ns'] / 1e6:.2f} ms ({sprites_only['fps']:.0f} fps) | "
