@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "assets/quad.h"
 #include "assets/starfield.h"
 #include "assets/text.h"
 #include "assets/textures.h"
@@ -13,22 +14,10 @@
 #include "playfield/ball.h"
 #include "playfield/bonuses.h"
 #include "playfield/bricks.h"
+#include "playfield/geometry.h"
 #include "playfield/paddle.h"
 #include "playfield/particles.h"
 #include "playfield/sprites.h"
-
-void drawFullScreenQuad() {
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex2f(-1, -1);
-    glTexCoord2f(0, 1);
-    glVertex2f(-1, 1);
-    glTexCoord2f(1, 1);
-    glVertex2f(1, 1);
-    glTexCoord2f(1, 0);
-    glVertex2f(1, -1);
-    glEnd();
-}
 
 namespace {
 void drawBackground() {
@@ -51,19 +40,38 @@ void drawHudBar() {
     glDisable(GL_TEXTURE_2D);
     glColor4f(0.5f, 0.25f, 0, 0.25f);
     glBegin(GL_QUADS);
-    glVertex2f(-1, 0.85f);
+    glVertex2f(-1, PLAYFIELD_TOP);
     glVertex2f(-1, 1);
     glVertex2f(1, 1);
-    glVertex2f(1, 0.85f);
+    glVertex2f(1, PLAYFIELD_TOP);
     glEnd();
     glLineWidth(5);
     glBegin(GL_LINE_LOOP);
-    glVertex2f(-1, 0.85f);
+    glVertex2f(-1, PLAYFIELD_TOP);
     glVertex2f(-1, 0.99f);
     glVertex2f(1, 0.99f);
-    glVertex2f(1, 0.85f);
+    glVertex2f(1, PLAYFIELD_TOP);
     glEnd();
     glLineWidth(1);
+}
+
+void restBallOnPaddle() {
+    if (gameState.ballLaunched || balls.count == 0 || paddles.count == 0) return;
+    balls[0].x = paddles[0].x;
+    balls[0].y = static_cast<float>(static_cast<double>(paddles[0].y) + 0.025);
+}
+
+void updatePlayfield() {
+    updateBalls();
+    syncBallSprites();
+    updateBrickWobble();
+    updatePaddles();
+    animateSprites();
+    updateBonuses();
+    updateParticles();
+    countBricksLeft();
+    // After the ball's sprite was placed: the resting ball is seen there next frame.
+    restBallOnPaddle();
 }
 
 void drawHudTexts() {
@@ -77,47 +85,37 @@ void drawHudTexts() {
     glEnable(GL_TEXTURE_2D);
 }
 
-void restBallOnPaddle() {
-    if (gameState.ballLaunched || balls.count == 0 || paddles.count == 0) return;
-    balls[0].x = paddles[0].x;
-    balls[0].y = static_cast<float>(static_cast<double>(paddles[0].y) + 0.025);
+void clearUnlessCovered() {
+    if (!drawShortcuts) glClear(GL_COLOR_BUFFER_BIT);
 }
 
-// Everything after the Escape step. Without drawing it keeps every step that
-// changes the game, in the same order; the capsules are still drawn as they
-// fall, into a back buffer that is never shown.
-void frameSteps(bool draw) {
+// The frame after the Escape step and the cursor reading: the playfield's
+// step, then its drawing, then the menu or the level-complete check. Without
+// drawing it keeps every step that changes the game, in the same order.
+void runFrame(bool draw) {
+    updatePlayfield();
     if (draw) {
+        clearUnlessCovered();
         drawBackground();
         drawHudBar();
         glEnable(GL_TEXTURE_2D);
         glColor4f(1, 1, 1, 1);
+        drawSprites();
+        drawBonuses();
     }
-    // A ball update can end the game and refill the tables: re-read the count.
-    for (int i = 0; i < balls.count; ++i) updateBall(i);
-    syncBallSprites();
-    updateBrickWobble();
-    updatePaddles();
-    animateSprites();
-    if (draw) drawSprites();
-    updateBonuses();
-    updateParticles();
-    if (draw) drawParticles();
-    countBricksLeft();
-    if (draw) drawHudTexts();
-    restBallOnPaddle();
-    if (!gameState.menuVisible) {
-        checkLevelComplete();
-    } else if (draw) {
-        drawMenu();
-    } else {
+    // Between the capsules and the score that counts them.
+    catchBonuses();
+    if (draw) {
+        drawParticles();
+        drawHudTexts();
+    }
+    if (gameState.menuVisible) {
         updateMenuHover();
+        if (draw) drawMenu();
         handleMenuClicks();
+    } else {
+        checkLevelComplete();
     }
-}
-
-void clearUnlessCovered() {
-    if (!drawShortcuts) glClear(GL_COLOR_BUFFER_BIT);
 }
 
 // Everything a menu frame shows that can change: the menu's picture hides
@@ -126,8 +124,8 @@ void clearUnlessCovered() {
 struct MenuLook {
     int cursorX, cursorY;
     int itemCount;
-    uint8_t mouseHeld;
-    uint8_t scoresPanelOpen, creditsPanelOpen;
+    bool mouseHeld;
+    bool scoresPanelOpen, creditsPanelOpen;
     int totalScore, totalBricks;
     bool operator==(const MenuLook&) const = default;
 };
@@ -144,20 +142,19 @@ bool presentedMenu;
 }  // namespace
 
 void drawFrame() {
-    // Draws nothing, so it may come before the clear.
     handleEscape();
-    clearUnlessCovered();
-    frameSteps(true);
+    readCursor();
+    runFrame(true);
 }
 
 bool drawFrameIfChanged(bool messagesSinceLastFrame) {
     handleEscape();
+    readCursor();
     // Holding the button acts on the menu every frame, and any event (motion,
     // a key, the window shown again) may change what must be on screen.
     bool idle = gameState.menuVisible && presentedMenu && !gameState.mouseHeld &&
                 !messagesSinceLastFrame && menuLook() == presentedLook;
-    if (!idle) clearUnlessCovered();
-    frameSteps(!idle);
+    runFrame(!idle);
     if (!idle) {
         presentedLook = menuLook();
         presentedMenu = gameState.menuVisible;

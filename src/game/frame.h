@@ -1,7 +1,8 @@
 #pragma once
 
-// Produces one whole frame: Escape and cursor, background, HUD, playfield,
-// then the menu or the level-complete check, and the buffer swap.
+// Produces one whole frame: Escape and cursor, the playfield's step, then the
+// background, HUD and playfield drawn, then the menu or the level-complete
+// check, and the buffer swap.
 void renderFrame();
 // The same without the swap, so tests can read the finished frame back.
 void drawFrame();
@@ -11,5 +12,3 @@ void drawFrame();
 // without drawing: the Escape timer, the cursor reading and the playfield's
 // dt-0 updates go on as in a drawn frame. Returns whether it drew.
 bool drawFrameIfChanged(bool messagesSinceLastFrame);
-// The bound texture stretched over the whole window.
-void drawFullScreenQuad();

@@ -2,25 +2,23 @@
 
 #include <algorithm>
 
+#include "assets/quad.h"
 #include "assets/textures.h"
 #include "core/game_state.h"
 #include "platform/gl.h"
 
-EntityTable<Sprite, MAX_SPRITES> sprites;
-
-int addSprite(int textureSlot, int frameCount, float frameDuration, float x, float y, float width,
-              float height, int animating, int removeAtEnd) {
+int addSprite(const NewSprite& sprite) {
     Sprite* s = sprites.add();
     if (!s) return -1;
-    s->x = x;
-    s->y = y;
-    s->width = width;
-    s->height = height;
-    s->frameCount = frameCount;
-    s->frameDuration = frameDuration;
-    s->textureSlot = textureSlot;
-    s->animating = animating;
-    s->removeAtEnd = removeAtEnd;
+    s->x = sprite.x;
+    s->y = sprite.y;
+    s->width = sprite.width;
+    s->height = sprite.height;
+    s->frameCount = sprite.frameCount;
+    s->frameDuration = sprite.frameDuration;
+    s->textureSlot = sprite.textureSlot;
+    s->animating = sprite.animating;
+    s->removeAtEnd = sprite.removeAtEnd;
     return sprites.count - 1;
 }
 
@@ -64,14 +62,7 @@ SpriteQuad quadOf(const Sprite& s) {
 }
 
 void emitQuad(const SpriteQuad& q) {
-    glTexCoord2f(q.s0, 0.0f);
-    glVertex2f(q.left, q.bottom);
-    glTexCoord2f(q.s0, 1.0f);
-    glVertex2f(q.left, q.top);
-    glTexCoord2f(q.s1, 1.0f);
-    glVertex2f(q.right, q.top);
-    glTexCoord2f(q.s1, 0.0f);
-    glVertex2f(q.right, q.bottom);
+    emitTexturedQuad(q.left, q.bottom, q.right, q.top, q.s0, q.s1);
 }
 
 void bindFor(const Sprite& s) {
@@ -88,9 +79,8 @@ bool overlap(const SpriteQuad& a, const SpriteQuad& b) {
 void drawSpritesInOrder() {
     for (int i = 0; i < sprites.count; ++i) {
         bindFor(sprites[i]);
-        glBegin(GL_QUADS);
-        emitQuad(quadOf(sprites[i]));
-        glEnd();
+        const SpriteQuad q = quadOf(sprites[i]);
+        drawTexturedQuad(q.left, q.bottom, q.right, q.top, q.s0, q.s1);
     }
 }
 

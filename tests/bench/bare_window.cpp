@@ -10,8 +10,8 @@
 #include <cstring>
 
 #include "app/frame_pacer.h"
+#include "assets/quad.h"
 #include "assets/sound.h"
-#include "game/frame.h"
 #include "platform/events.h"
 #include "platform/frame_timing.h"
 #include "platform/gl.h"

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "app/app.h"
+#include "assets/quad.h"
 #include "assets/starfield.h"
 #include "assets/textures.h"
 #include "bench_scene.h"
@@ -19,7 +20,9 @@
 #include "platform/gl.h"
 #include "platform/window.h"
 #include "playfield/bricks.h"
+#include "playfield/kinds.h"
 #include "playfield/level.h"
+#include "playfield/playfield.h"
 #include "playfield/sprites.h"
 
 namespace {
@@ -70,7 +73,8 @@ void BM_RenderFrame(benchmark::State& state, bool alternating) {
     }
     // Every brick's picture differs from the one drawn before it.
     if (alternating) {
-        for (int i = 0; i < bricks.count; ++i) sprites[bricks[i].sprite].textureSlot = 3 + i % 2;
+        for (int i = 0; i < bricks.count; ++i)
+            sprites[brickSprite(i)].textureSlot = TextureBrickPlain + i % 2;
     }
     setDrawShortcuts(state.range(0) != 0);
     for (auto _ : state) {
@@ -145,7 +149,8 @@ void BM_BareFrameWithSprites(benchmark::State& state, bool onePicture) {
         return;
     }
     if (onePicture) {
-        for (int i = 0; i < bricks.count; ++i) sprites[bricks[i].sprite].textureSlot = 3;
+        for (int i = 0; i < bricks.count; ++i)
+            sprites[brickSprite(i)].textureSlot = TextureBrickPlain;
     }
     setDrawShortcuts(false);  // one bind and one draw per sprite
     for (auto _ : state) {
@@ -191,7 +196,7 @@ void BM_BricksInOneDraw(benchmark::State& state) {
         state.SkipWithError("the worst-case scene did not load");
         return;
     }
-    unsigned brickTexture = textureIds[3];
+    unsigned brickTexture = textureIds[TextureBrickPlain];
     glBindTexture(GL_TEXTURE_2D, brickTexture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     state.range(0) ? GL_LINEAR : GL_LINEAR_MIPMAP_LINEAR);
@@ -208,7 +213,7 @@ void BM_BricksInOneDraw(benchmark::State& state) {
         glBindTexture(GL_TEXTURE_2D, brickTexture);
         glBegin(GL_QUADS);
         for (int i = 0; i < bricks.count; ++i) {
-            const Sprite& s = sprites[bricks[i].sprite];
+            const Sprite& s = sprites[brickSprite(i)];
             float l = s.x - s.width / 2, r = s.x + s.width / 2;
             float b = s.y - s.height / 2, t = s.y + s.height / 2;
             glTexCoord2f(0, 0);

@@ -15,6 +15,7 @@
 
 #include "app/app.h"
 #include "app/input_latch.h"
+#include "assets/manifest.h"
 #include "assets/textures.h"
 #include "bench_scene.h"
 #include "core/game_state.h"
@@ -28,9 +29,11 @@
 #include "playfield/ball.h"
 #include "playfield/bonuses.h"
 #include "playfield/bricks.h"
+#include "playfield/kinds.h"
 #include "playfield/level.h"
 #include "playfield/paddle.h"
 #include "playfield/particles.h"
+#include "playfield/playfield.h"
 #include "playfield/segments.h"
 #include "playfield/sprites.h"
 
@@ -219,14 +222,14 @@ TEST_F(SameFrames, BenchmarkScenes) {
     };
     const Pictures variants[] = {
         {"bench-own-pictures", nullptr},
-        {"bench-alternating", [](int b) { return 3 + b % 3; }},
-        {"bench-one-picture", [](int) { return 3; }},
+        {"bench-alternating", [](int b) { return int(brickTypes[b % BRICK_TYPE_COUNT].picture); }},
+        {"bench-one-picture", [](int) { return int(TextureBrickPlain); }},
     };
     for (const Pictures& v : variants) {
         ASSERT_TRUE(loadWorstCaseScene());
         if (v.slotOfBrick) {
             for (int b = 0; b < bricks.count; ++b)
-                sprites[bricks[b].sprite].textureSlot = v.slotOfBrick(b);
+                sprites[brickSprite(b)].textureSlot = v.slotOfBrick(b);
         }
         setCursorPosition(gameState.cursorX, gameState.cursorY);
         expectSameFrame(v.name);
@@ -239,13 +242,21 @@ TEST_F(SameFrames, SparksCapsulesAndAnExplosionInFlight) {
     gameState.dt = 1.0f / 60;
     balls[0].x = -0.2f;
     balls[0].y = -0.3f;
-    int explosion = addSprite(8, 8, 1.0f, 0.1f, 0.4f, 0.18f, 0.08f, 1, 1);
+    int explosion = addSprite({.textureSlot = TextureExplosion,
+                               .frameCount = textureFrames[TextureExplosion],
+                               .frameDuration = 1.0f,
+                               .x = 0.1f,
+                               .y = 0.4f,
+                               .width = 0.18f,
+                               .height = 0.08f,
+                               .animating = true,
+                               .removeAtEnd = true});
     sprites[explosion].frame = 3;
     spawnParticles(25, 4.0f, 0.1f, 0.4f, 1.0f, 0.6f, 0.1f);
     spawnParticles(25, 4.0f, -0.5f, 0.2f, 0.3f, 0.8f, 1.0f);
-    spawnBonus(0.1f, 0.1f, 0.075f, 0.075f, 0);
-    spawnBonus(-0.4f, -0.1f, 0.075f, 0.075f, 1);
-    for (int b = 0; b < bricks.count; b += 3) sprites[bricks[b].sprite].offsetX = 0.004f;
+    spawnBonus(0.1f, 0.1f, 0.075f, 0.075f, CapsuleSlow);
+    spawnBonus(-0.4f, -0.1f, 0.075f, 0.075f, CapsuleFast);
+    for (int b = 0; b < bricks.count; b += 3) sprites[brickSprite(b)].offsetX = 0.004f;
     expectSameFrame("sparks-capsules");
 }
 
@@ -339,7 +350,7 @@ TEST_F(SameFrames, AnythingTheMenuShowsThatChangesIsDrawn) {
         {"the scores panel opened", false,
          [] {
              gameState.scoresPanelOpen = 1;
-             addMenuItem(0, 0, 1, 1, 1, 0, 0, 0.5f, 0, 0, "");
+             addMenuItem({.width = 1, .height = 1, .r = 1, .a = 0.5f});
          }},
         {"the totals raised", false, [] { gameState.totalScore += 10; }},
         {"the menu closed", false, [] { gameState.menuVisible = 0; }},
