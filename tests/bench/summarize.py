@@ -99,7 +99,6 @@ def main():
     quad_start = find(m, "BM_StartBareStack/one_quad")
 
     sweep_ratio = update / boxes
-    render_ratio = render["ns"] / bare["ns"]
     start_diff = (game_start["ns"] - quad_start["ns"]) / 1e6
     rss_diff = game_start["peak_rss_MiB"] - quad_start["peak_rss_MiB"]
 
@@ -112,6 +111,7 @@ def main():
     out.append(f"| logic frame, 255 bricks, 1024 sparks, 32 capsules | {logic / 1e3:.1f} µs | "
                f"16 667 µs (60 Hz frame) | {100 * logic / 16.667e6:.2f} % | < 333 µs, aim < 50 µs | "
                f"{verdict(logic < 333e3)}{' (aim met)' if logic < 50e3 else ' (aim missed)'} |")
+
     def frame_row(label, entry, plain, target):
         ratio = entry["ns"] / bare["ns"]
         return (f"| {label}, 1280 × 1024 | {entry['ns'] / 1e6:.2f} ms ({entry['fps']:.0f} fps); "
