@@ -1,7 +1,5 @@
 #include "game/frame.h"
 
-#include <cstdint>
-
 #include "assets/quad.h"
 #include "assets/starfield.h"
 #include "assets/text.h"
