@@ -112,25 +112,33 @@ def main():
                f"16 667 µs (60 Hz frame) | {100 * logic / 16.667e6:.2f} % | < 333 µs, aim < 50 µs | "
                f"{verdict(logic < 333e3)}{' (aim met)' if logic < 50e3 else ' (aim missed)'} |")
 
-    def frame_row(label, entry, plain, target):
+    one = load_medians(result_dir, "render-one-thread.json")
+
+    def frame_row(label, entry, plain, target, key):
         ratio = entry["ns"] / bare["ns"]
+        # The machine's load skews this run more than the one-thread run, whose
+        # verdict is the one that counts.
+        one_thread = ""
+        if one:
+            one_ratio = find(one, key)["ns"] / find(one, "BM_BareFrame")["ns"]
+            one_thread = f"; one thread: {one_ratio:.2f} ×, {verdict(one_ratio <= target)}"
         return (f"| {label}, 1280 × 1024 | {entry['ns'] / 1e6:.2f} ms ({entry['fps']:.0f} fps); "
                 f"{plain['ns'] / 1e6:.2f} ms plain, {plain['ns'] / bare['ns']:.2f} × | "
                 f"{bare['ns'] / 1e6:.2f} ms ({bare['fps']:.0f} fps) bare frame | {ratio:.2f} × | "
-                f"≤ {target} × | {verdict(ratio <= target)} |")
+                f"≤ {target} × | {verdict(ratio <= target)}{one_thread} |")
 
-    out.append(frame_row("render frame, first default level", first_level, first_level_plain, 1.0))
+    out.append(frame_row("render frame, first default level", first_level, first_level_plain, 1.0,
+                         "BM_RenderFrameFirstLevel/1"))
     out.append(frame_row("render frame, worst case (255 bricks, 1024 sparks, 32 capsules)", render,
-                         render_plain, 1.5))
+                         render_plain, 1.5, "BM_RenderFrame/worst_case/1"))
     out.append(frame_row("render frame, worst case with every brick's picture alternating",
-                         alternating, alternating_plain, 1.8))
+                         alternating, alternating_plain, 1.8, "BM_RenderFrame/alternating/1"))
     out.append(f"| start-up to the first frame | {game_start['ns'] / 1e6:.0f} ms | "
                f"{quad_start['ns'] / 1e6:.0f} ms bare window drawing one textured quad | "
                f"{start_diff:+.0f} ms | ≤ +50 ms | {verdict(start_diff <= 50)} |")
     out.append(f"| peak resident memory | {game_start['peak_rss_MiB']:.1f} MiB | "
                f"{quad_start['peak_rss_MiB']:.1f} MiB bare window drawing one textured quad | "
                f"{rss_diff:+.1f} MiB | ≤ +16 MiB | {verdict(rss_diff <= 16)} |")
-    one = load_medians(result_dir, "render-one-thread.json")
     if one:
         base = find(one, "BM_BareFrame")["ns"]
         out.append("")
