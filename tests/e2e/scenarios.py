@@ -921,6 +921,63 @@ def game_over(args):
         check(game.wait_exit() == 0, "the game did not end with code 0 on SIGTERM")
 
 
+def paced_menu(args):
+    """Paced, as a player runs it: the menu presents no frame while nothing it
+    shows changes, yet answers the pointer and Escape at once; play presents
+    frame after frame."""
+    with Session(args, "paced_menu", video=(800, 600)) as s:
+        game = s.start(paced=True)
+        # Its first frames may come before the frames are counted, and then
+        # the idle menu draws no more: the pointer's motion below brings one.
+        game.wait_window(frames=0)
+        picture = MenuPicture(s)
+        on_scores = button_centre(s, "Scores")
+        s.x.drain_frames()
+        s.move_pointer(*on_scores)
+        game.frames(1)
+        time.sleep(0.3)
+        s.x.drain_frames()
+        time.sleep(1.0)
+        idle = s.x.drain_frames()
+        check(idle == 0, "the menu presented %d frames in a second with nothing changing" % idle)
+        menu = s.shot("menu-pointer-on-scores")
+        check_cursor_drawn(s, menu, picture, on_scores, "the paced menu")
+        # A quick click on "Scores" from the idle menu opens the panel.
+        panel = menu.ndc_rect(-0.5, -0.5, 0.5, 0.5, inset=3)
+        s.x.drain_frames()
+        s.xdotool("mousedown", 1)
+        try:
+            game.frames(1)
+            time.sleep(0.1)
+        finally:
+            s.xdotool("mouseup", 1)
+        time.sleep(0.2)
+        opened = s.shot("scores-panel")
+        check(opened.mean(panel)[0] > menu.mean(panel)[0] + 25, "a click on \"Scores\" in the paced menu opened no panel")
+
+        def escape():
+            # Held for the frame that toggles and a few paced frames after it,
+            # well under the 20 that allow the next toggle.
+            s.x.drain_frames()
+            s.x.key("Escape", True)
+            try:
+                game.frames(1)
+                time.sleep(0.1)
+            finally:
+                s.x.key("Escape", False)
+
+        escape()
+        game.frames(30)
+        share = picture.match(s.shot("playing"), [])
+        check(share < 0.5, "after Escape %.0f%% of the screen still shows the menu picture" % (100 * share))
+        game.frames(25)  # the Escape timer allows the next toggle
+        escape()
+        time.sleep(0.2)
+        check_menu_shown(s, s.shot("menu-again"), picture, s.pointer(), "after the second Escape")
+        game.proc.terminate()
+        check(game.wait_exit() == 0, "the game did not end with code 0 on SIGTERM")
+
+
 def paddle_centre(session, image):
     """Pixel column of the paddle's centre: the middle of the coloured pixels
     in the paddle's band (the starfield there is grey). None when none show."""
@@ -1181,6 +1238,7 @@ SCENARIOS = {
         fullscreen_fits,
         destroy_window,
         hidden_idle,
+        paced_menu,
     )
 }
 
