@@ -23,6 +23,7 @@ struct GameState {
     int extraLifeScore;
     int totalScore;
     int totalBricks;
+    int runBricks;  // destroyed since the game began, for the game-over caption
     int lives;
     int levelIndex;
     int levelCount;

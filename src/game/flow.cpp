@@ -4,6 +4,7 @@
 #include "app/random.h"
 #include "assets/sound.h"
 #include "assets/textures.h"
+#include "game/captions.h"
 #include "playfield/ball.h"
 #include "playfield/bonuses.h"
 #include "playfield/bricks.h"
@@ -29,6 +30,7 @@ void resetGame() {
     gameState.score = 0;
     gameState.extraLifeScore = 0;
     gameState.lives = 3;
+    gameState.runBricks = 0;
     clearPlayfield();
 }
 
@@ -38,6 +40,16 @@ void startNewGame(bool showMenu) {
     gameState.levelComplete = 0;
     gameState.menuVisible = showMenu ? 1 : 0;
     loadLevel(levelFiles[0]);
+    if (showMenu)
+        clearCaptions();
+    else
+        showLevelStartCaption(1);
+}
+
+void endGame() {
+    int score = gameState.score, bricks = gameState.runBricks;
+    startNewGame(true);
+    showGameOverCaption(score, bricks);
 }
 
 void setScoreAndLives(int score, int lives) {
@@ -57,6 +69,7 @@ void checkLevelComplete() {
 }
 
 void onLeftButtonDown() {
+    dismissGameOverCaption();
     bool menuWasVisible = gameState.menuVisible;
     if (!menuWasVisible) gameState.ballLaunched = 1;
     if (!gameState.levelComplete || menuWasVisible) return;
@@ -72,4 +85,5 @@ void onLeftButtonDown() {
     clearPlayfield();
     loadLevel(levelFiles[gameState.levelIndex]);
     gameState.levelComplete = 0;
+    if (!gameState.menuVisible) showLevelStartCaption(gameState.levelIndex + 1);
 }

@@ -3,6 +3,7 @@
 #include "app/game_state.h"
 #include "assets/starfield.h"
 #include "assets/text.h"
+#include "game/captions.h"
 #include "game/flow.h"
 #include "game/menu.h"
 #include "platform/gl.h"
@@ -102,6 +103,8 @@ void drawFrame() {
         drawMenu();
     else
         checkLevelComplete();
+    updateCaptions();
+    drawCaptions();
 }
 
 void renderFrame() {

@@ -84,6 +84,7 @@ void destroyBrick(int b) {
     playSound(0);
     addPoints(4);
     gameState.totalBricks += 1;
+    gameState.runBricks += 1;
     addSprite(8, 8, 1.0f, bx, by, 0.18f, 0.08f, 1, 1);
     spawnParticles(25, 25.0f, bx, by, 0.85f, 0.7f, 0.0f);
     if (drawRandom() % 8 == 1) spawnBonus(bx, by, 0.075f, 0.075f, drawRandom() % 2);
@@ -353,7 +354,7 @@ void updateBall(int index) {
         loseBall(ball);
         if (gameState.lives < 0) {
             // This refills the ball table: the record is not ours any more.
-            startNewGame(true);
+            endGame();
             return;
         }
     }

@@ -6,3 +6,6 @@
 void resetGame();
 // resetGame, then the first level of the list, with the menu shown or not.
 void startNewGame(bool showMenu);
+// The last ball is lost: the result goes up over the menu, and a new game
+// waits behind it.
+void endGame();

@@ -192,6 +192,7 @@ TEST_P(BallBrickTest, HitDamagesScoresAndDestroys) {
     EXPECT_EQ(gameState.extraLifeScore, c.points);
     EXPECT_EQ(gameState.totalScore, 100 + c.points);
     EXPECT_EQ(gameState.totalBricks, c.destroyed ? 1 : 0);
+    EXPECT_EQ(gameState.runBricks, c.destroyed ? 1 : 0);
     EXPECT_EQ(bonuses.count, 0);
     if (c.destroyed) {
         EXPECT_EQ(bricks.count, 0);
