@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/game_state.h"
 #include "assets/text.h"
+#include "core/game_state.h"
 #include "platform/gl.h"
 
 // Centred on the playfield, which is open in the middle of every level.

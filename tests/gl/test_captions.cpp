@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "app/game_state.h"
-#include "app/random.h"
 #include "assets/sound.h"
 #include "assets/starfield.h"
 #include "assets/text.h"
 #include "assets/textures.h"
+#include "core/game_state.h"
+#include "core/random.h"
 #include "game/captions.h"
 #include "game/flow.h"
 #include "game/frame.h"

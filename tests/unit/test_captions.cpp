@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/game_state.h"
 #include "assets/textures.h"
+#include "core/game_state.h"
 #include "game/captions.h"
 #include "game/flow.h"
 #include "game/menu.h"
