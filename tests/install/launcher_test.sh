@@ -143,6 +143,14 @@ for xdg in unset "" relative/path; do
     expectOwnFile "$HOME/.local/share/quorvex/Scores.ini" "0 0"
 done
 
+# --help and --version go to the game before any game folder is made.
+for option in --help --version; do
+    rm -rf "$user"
+    launch "$option" || fail "$option: the launcher failed: $(cat "$tmp/stderr")"
+    [ "$(sed -n 2p "$STUB_LOG" 2>/dev/null)" = "$option" ] || fail "$option was not passed to the game"
+    [ -e "$user" ] && fail "$option made the game folder $user"
+done
+
 # Started through a link from another folder, the launcher still finds the
 # tree next to its real file.
 mkdir -p "$tmp/other bin"
