@@ -11,8 +11,11 @@ runtime=(cmake ninja-build g++ pkg-config
          libfreetype-dev libfontconfig-dev fonts-liberation
          libpng-dev)
 # xfonts-base: SDL draws its X11 message boxes with the X server's core fonts; without them no box shows.
+# lintian, appstream, desktop-file-utils: the package, the metainfo and the desktop entry are checked;
+# librsvg2-bin: ImageMagick draws the scalable icon through it.
 testing=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils
-         xfonts-base imagemagick sox clang libclang-rt-14-dev valgrind python3 file dpkg-dev)
+         xfonts-base imagemagick sox clang libclang-rt-14-dev valgrind python3 file dpkg-dev
+         lintian appstream desktop-file-utils librsvg2-bin)
 
 want=("${runtime[@]}")
 if [ "${1:-}" = "--test" ]; then
