@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 
 #include "assets/text.h"
 #include "core/game_state.h"
@@ -16,15 +15,15 @@ const CaptionArea gameOverCaptionArea = {-1.0f, -0.72f, 1.0f, -0.5f};
 namespace {
 constexpr float LEVEL_START_SECONDS = 1.5f;
 constexpr float LEVEL_START_FADE = 0.5f;
-constexpr uint32_t GAME_OVER_MS = 3000;
-constexpr uint32_t GAME_OVER_FADE_MS = 500;
+constexpr float GAME_OVER_SECONDS = 3.0f;
+constexpr float GAME_OVER_FADE = 0.5f;
 
 struct Captions {
     int levelNumber;
     float levelStartAge;  // seconds of game time; the caption is off once it reaches the limit
     bool gameOverShown;
     uint32_t gameOverStartMs;
-    uint32_t gameOverAgeMs;
+    float gameOverAge;  // seconds of the frame clock
     char gameOverResult[64];
 };
 
@@ -74,8 +73,8 @@ void drawCaption(const Caption& caption) {
     int large = fontHeight(1), small = hasSubline ? fontHeight(0) : 0;
     float blockPixels = large + (hasSubline ? 2 + small : 0);
     float top = (area.top + area.bottom) / 2 + blockPixels * pixelY / 2;
-    // The baseline lies about three quarters down a character cell.
     float centreX = (area.left + area.right) / 2;
+    // Each baseline lies about three quarters down its character cell.
     glDisable(GL_TEXTURE_2D);
     drawShadowedLine(1, centreX, top - 0.75f * large * pixelY, caption.headline, 1, 0.85f, 0.35f,
                      caption.alpha);
@@ -112,7 +111,7 @@ void showGameOverCaption(int score, int bricks) {
     captions.levelStartAge = LEVEL_START_SECONDS;
     captions.gameOverShown = true;
     captions.gameOverStartMs = gameState.lastMs;
-    captions.gameOverAgeMs = 0;
+    captions.gameOverAge = 0;
     formatRunResult(captions.gameOverResult, sizeof captions.gameOverResult, score, bricks);
 }
 
@@ -129,17 +128,16 @@ void updateCaptions() {
     if (captions.levelStartAge < LEVEL_START_SECONDS) captions.levelStartAge += gameState.dt;
     if (captions.gameOverShown) {
         // Unsigned, so the clock's wrap does not matter.
-        captions.gameOverAgeMs = gameState.lastMs - captions.gameOverStartMs;
-        if (captions.gameOverAgeMs >= GAME_OVER_MS) captions.gameOverShown = false;
+        captions.gameOverAge = (gameState.lastMs - captions.gameOverStartMs) * 0.001f;
+        if (captions.gameOverAge >= GAME_OVER_SECONDS) captions.gameOverShown = false;
     }
 }
 
 bool currentCaption(Caption* caption) {
     if (gameState.menuVisible) {
         if (!captions.gameOverShown) return false;
-        float alpha = fadeOut(captions.gameOverAgeMs * 0.001f, GAME_OVER_MS * 0.001f,
-                              GAME_OVER_FADE_MS * 0.001f);
-        setCaption(caption, gameOverCaptionArea, "Game over", captions.gameOverResult, alpha);
+        setCaption(caption, gameOverCaptionArea, "Game over", captions.gameOverResult,
+                   fadeOut(captions.gameOverAge, GAME_OVER_SECONDS, GAME_OVER_FADE));
         return true;
     }
     char headline[48];
@@ -165,5 +163,7 @@ void drawCaptions() {
 }
 
 bool captionsAnimating() {
-    return captions.gameOverShown || captions.levelStartAge < LEVEL_START_SECONDS;
+    // Under the menu game time stands still, and the level caption with it.
+    if (gameState.menuVisible) return captions.gameOverShown;
+    return captions.levelStartAge < LEVEL_START_SECONDS;
 }

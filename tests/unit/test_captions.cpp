@@ -113,6 +113,7 @@ TEST_F(CaptionTest, TheLevelCaptionWaitsBehindTheMenu) {
     play(0.5f);
     gameState.menuVisible = 1;  // Escape
     EXPECT_EQ(shown(), "");
+    EXPECT_FALSE(captionsAnimating()) << "nothing to redraw under the menu";
     play(5);
     gameState.menuVisible = 0;
     EXPECT_EQ(shown(), "Level 1");
@@ -158,6 +159,7 @@ TEST_F(CaptionTest, GameOverShowsTheRunOverTheMenuForThreeSeconds) {
     ASSERT_TRUE(gameState.menuVisible);
     EXPECT_EQ(gameState.runBricks, 0) << "the next game counts its own";
     updateCaptions();
+    EXPECT_TRUE(captionsAnimating());
     EXPECT_EQ(shown(), "Game over / 1,240 points, 61 bricks");
     Caption caption;
     ASSERT_TRUE(currentCaption(&caption));
