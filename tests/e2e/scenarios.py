@@ -352,6 +352,14 @@ def check_caption(image, area, headline, subline, what):
     check(sub_top > bottom - 4, "%s: the line %r is not under the caption" % (what, subline))
 
 
+def caption_box(image, area, headline):
+    """The pixels a one-line caption covers, shadow included: centred, as wide as its text."""
+    half = (len(headline) * LARGE_ADVANCE[image.width]) // 2 + 4
+    x0, y0, x1, y1 = image.ndc_rect(*area)
+    middle = image.width // 2
+    return middle - half, y0, middle + half, y1
+
+
 def check_no_caption(image, area, what):
     check(caption_lines(image, area) == [None, None], "%s: a caption is still shown" % what)
 
@@ -495,7 +503,7 @@ def brick_breaks(args):
         later = s.shot("next-level-later")
         field = next_level.ndc_rect(-1, -0.78, 1, 0.4)
         # The level's caption fades there meanwhile.
-        moved = changed_pixels(next_level, later, field, skip=[next_level.ndc_rect(*PLAY_CAPTION)])
+        moved = changed_pixels(next_level, later, field, skip=[caption_box(next_level, PLAY_CAPTION, "Level 2")])
         check(not moved, "the ball left the paddle without a press on the next level (%d pixels changed)" % len(moved))
         heard = game.tones_since(level_mark)
         check(not heard[LEVEL_DONE_A] and not heard[LEVEL_DONE_B], "a level-complete sound played again")
@@ -543,8 +551,9 @@ def escape_pause(args):
         pointer = s.pointer()
         check(abs(pointer[0] - start[0]) <= 1 and abs(pointer[1] - start[1]) <= 1,
               "closing the menu put the pointer at %r, expected it back at %r" % (pointer, start))
-        # The level's caption fades in the middle while the ball is still below it.
-        skip = level_boxes(flying, bricks) + [flying.ndc_rect(-1, 0.85, 1, 1), flying.ndc_rect(*PLAY_CAPTION)]
+        # The level's caption fades in the middle, clear of the ball's way up.
+        skip = level_boxes(flying, bricks) + [flying.ndc_rect(-1, 0.85, 1, 1),
+                                              caption_box(flying, PLAY_CAPTION, "Level 1")]
         band = paddle_band(s)
         skip.append(band)
         changed = changed_pixels(flying, resumed, skip=skip)
