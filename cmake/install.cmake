@@ -143,18 +143,20 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # SDL draws its message boxes with the X server's core fonts.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xfonts-base")
-# The font, and libGL that SDL opens for the GL context, are loaded at run
-# time, so no library lookup finds them. The linked libraries come from
-# dpkg-shlibdeps (with the lowest versions the binary needs) when it is there,
-# else from this list. libopengl0: the game links GLVND's libOpenGL, which
-# libgl1 does not bring.
+# What the game and the launcher load or run, which no library lookup finds:
+# the font, libGL that SDL opens for the GL context, and xmessage (x11-utils),
+# in which the launcher shows why the game cannot start. The linked libraries
+# come from dpkg-shlibdeps (with the lowest versions the binary needs) when it
+# is there, else from the list below. libopengl0: the game links GLVND's
+# libOpenGL, which libgl1 does not bring.
+set(QUORVEX_RUNTIME_DEPENDS "fonts-liberation, libgl1, x11-utils")
 find_program(QUORVEX_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(QUORVEX_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, libgl1")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS ${QUORVEX_RUNTIME_DEPENDS})
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libsdl2-2.0-0, libx11-6, libopenal1, libalut0, libfreetype6, libfontconfig1, fonts-liberation, libgl1, libopengl0, libglu1-mesa")
+    "libsdl2-2.0-0, libx11-6, libopenal1, libfreetype6, libfontconfig1, libopengl0, libglu1-mesa, ${QUORVEX_RUNTIME_DEPENDS}")
 endif()
 set(CPACK_STRIP_FILES ON)
 include(CPack)

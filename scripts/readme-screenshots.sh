@@ -10,7 +10,7 @@ build=${QUORVEX_BUILD_DIR:-build}
 
 cmake --build "$build" >/dev/null
 ctest --test-dir "$build" -R '^e2e_(startup|escape_pause)$' --output-on-failure >/dev/null
-shots=$build/e2e-shots
+shots=$build/e2e-shots/plain
 
 shrink() {
     local from=$1 to=$2

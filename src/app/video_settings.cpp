@@ -4,6 +4,7 @@
 
 #include "core/game_state.h"
 #include "platform/services.h"
+#include "platform/text_file.h"
 #include "platform/window.h"
 
 bool isAcceptedWidth(long width) {
@@ -15,7 +16,7 @@ bool isAcceptedHeight(long height) {
 }
 
 void readVideoSettings(const char* path) {
-    FILE* file = std::fopen(path, "r");
+    FILE* file = openTextFile(path);
     if (!file) {
         showMessageBox("Error", "Video.ini not found");
         requestQuit();
@@ -38,4 +39,16 @@ void readVideoSettings(const char* path) {
         requestDisplayMode(static_cast<int>(bitsPerPixel), gameState.screenWidth,
                            gameState.screenHeight);
     }
+}
+
+void refuseUnreachableDisplayMode() {
+    int bitsPerPixel;
+    uint32_t width, height;
+    if (!displayModeRequested(&bitsPerPixel, &width, &height) || gameWindowFullScreen()) return;
+    if (windowFitsDisplay(width, height)) return;
+    char text[96];
+    std::snprintf(text, sizeof text, "Could not switch the display to %u x %u (Video.ini).", width,
+                  height);
+    showMessageBox("Error", text);
+    exitProcessNow();
 }

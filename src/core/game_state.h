@@ -25,7 +25,11 @@ struct GameState {
     int extraLifeScore;
     int totalScore;
     int totalBricks;
-    int runBricks;  // destroyed since the game began, for the game-over caption
+    // This run's own share of the totals, which "Exit" adds to what
+    // Scores.ini holds by then (another game may have saved meanwhile).
+    int runScore;
+    int runBricks;
+    int gameBricks;  // destroyed since this game began, for the game-over caption
     int lives;
     int levelIndex;
     int levelCount;
@@ -33,5 +37,11 @@ struct GameState {
 };
 
 extern GameState gameState;
+
+constexpr int MAX_TOTAL = 2147483647;
+// a + b for totals of 0 or more, stopping at MAX_TOTAL instead of wrapping.
+int addToTotal(int total, int amount);
+// Raises the all-time totals and this run's share of them.
+void addToTotals(int points, int bricks);
 // 1 while that key is down, indexed by Key.
 extern uint8_t keyDown[256];

@@ -5,6 +5,8 @@
 #include "core/game_state.h"
 #include "core/random.h"
 #include "game/captions.h"
+#include "game/totals.h"
+#include "platform/services.h"
 #include "playfield/ball.h"
 #include "playfield/bonuses.h"
 #include "playfield/bricks.h"
@@ -30,24 +32,40 @@ void resetGame() {
     gameState.score = 0;
     gameState.extraLifeScore = 0;
     gameState.lives = 3;
-    gameState.runBricks = 0;
+    gameState.gameBricks = 0;
     clearPlayfield();
 }
+
+namespace {
+// Loads a level of the list during play. A level that cannot be opened ends
+// the game, which the player did not choose: the run's totals are saved
+// first, as "Exit" would. With no list at all the menu stays, from which
+// "Exit" still saves them.
+void loadListedLevel(int index) {
+    if (gameState.levelCount == 0) {
+        showMessageBox("Error", "Setting.ini lists no level files: there is no level to play.");
+        gameState.menuVisible = 1;
+        return;
+    }
+    if (!loadLevel(levelFiles[index])) writeTotals();
+}
+}  // namespace
 
 void startNewGame(bool showMenu) {
     resetGame();
     gameState.levelIndex = 0;
     gameState.levelComplete = 0;
     gameState.menuVisible = showMenu ? 1 : 0;
-    loadLevel(levelFiles[0]);
-    if (showMenu)
+    loadListedLevel(0);
+    // With no level to play the menu stays.
+    if (gameState.menuVisible)
         clearCaptions();
     else
         showLevelStartCaption(1);
 }
 
 void endGame() {
-    int score = gameState.score, bricks = gameState.runBricks;
+    int score = gameState.score, bricks = gameState.gameBricks;
     startNewGame(true);
     showGameOverCaption(score, bricks);
 }
@@ -83,7 +101,7 @@ void onLeftButtonDown() {
     // The press that loads a level must not also launch its ball.
     gameState.ballLaunched = 0;
     clearPlayfield();
-    loadLevel(levelFiles[gameState.levelIndex]);
+    loadListedLevel(gameState.levelIndex);
     gameState.levelComplete = 0;
     if (!gameState.menuVisible) showLevelStartCaption(gameState.levelIndex + 1);
 }

@@ -192,7 +192,7 @@ TEST_P(BallBrickTest, HitDamagesScoresAndDestroys) {
     EXPECT_EQ(gameState.extraLifeScore, c.points);
     EXPECT_EQ(gameState.totalScore, 100 + c.points);
     EXPECT_EQ(gameState.totalBricks, c.destroyed ? 1 : 0);
-    EXPECT_EQ(gameState.runBricks, c.destroyed ? 1 : 0);
+    EXPECT_EQ(gameState.gameBricks, c.destroyed ? 1 : 0);
     EXPECT_EQ(bonuses.count, 0);
     if (c.destroyed) {
         EXPECT_EQ(bricks.count, 0);
@@ -437,6 +437,7 @@ TEST_F(BallTest, LostBallGoesBackToThePaddleWithALifeLess) {
 TEST_F(BallTest, LastBallLostEndsTheGameOnTheFirstLevelWithTheMenu) {
     std::string first = std::string(QUORVEX_FIXTURES_DIR) + "/levels/two_bricks_one_line.lvl";
     std::snprintf(levelFiles[0], MAX_NAME, "%s", first.c_str());
+    gameState.levelCount = 1;
     addBrick(0.5f, 0.5f, 1, 0);
     addBrick(0.7f, 0.5f, 1, 0);
     addBrick(0.9f, 0.5f, 1, 0);

@@ -153,11 +153,11 @@ TEST_F(CaptionTest, AfterTheLastLevelTheClickLeadsToTheMenu) {
 TEST_F(CaptionTest, GameOverShowsTheRunOverTheMenuForThreeSeconds) {
     clickMenuItem(ItemNewGame);
     gameState.score = 1240;
-    gameState.runBricks = 61;
+    gameState.gameBricks = 61;
     gameState.lastMs = 4294966000u;  // the frame clock wraps while the caption is up
     loseLastBall();
     ASSERT_TRUE(gameState.menuVisible);
-    EXPECT_EQ(gameState.runBricks, 0) << "the next game counts its own";
+    EXPECT_EQ(gameState.gameBricks, 0) << "the next game counts its own";
     updateCaptions();
     EXPECT_TRUE(captionsAnimating());
     EXPECT_EQ(shown(), "Game over / 1,240 points, 61 bricks");
