@@ -316,18 +316,31 @@ def caption_white(r, g, b):
     return min(r, g, b) > 200
 
 
+def run_around(values, gap):
+    """The stretch of sorted distinct values around their median with no hole wider than `gap`."""
+    values = sorted(set(values))
+    middle = len(values) // 2
+    low = high = middle
+    while low > 0 and values[low] - values[low - 1] <= gap:
+        low -= 1
+    while high < len(values) - 1 and values[high + 1] - values[high] <= gap:
+        high += 1
+    return values[low], values[high]
+
+
 def caption_lines(image, area):
     """The caption's gold headline and white second line in the area, each as
-    (left, right, top, bottom) pixels of its text, or None when not there."""
+    (left, right, top, bottom) pixels of its text, or None when not there. A
+    star that happens to be as light stands apart from the text and is left out."""
     lines = []
     for colour in (caption_gold, caption_white):
         found = [(x, y) for x, y, r, g, b in image.pixels(image.ndc_rect(*area)) if colour(r, g, b)]
         if len(found) < 30:
             lines.append(None)
             continue
-        xs = [x for x, _ in found]
-        ys = [y for _, y in found]
-        lines.append((min(xs), max(xs), min(ys), max(ys)))
+        left, right = run_around([x for x, _ in found], 2 * LARGE_ADVANCE[image.width])
+        top, bottom = run_around([y for x, y in found if left <= x <= right], 4)
+        lines.append((left, right, top, bottom))
     return lines
 
 
