@@ -4,13 +4,8 @@
 #   launcher_test.sh LAUNCHER
 set -uo pipefail
 launcher=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+# shellcheck source=checks.sh
+. "$(dirname "$0")/checks.sh"
 
 # An installed tree with spaces in its path, like the one cmake --install makes.
 makeTree() {

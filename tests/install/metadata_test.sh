@@ -7,13 +7,8 @@ set -uo pipefail
 cmake=$1
 build=$2
 source=$3
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+# shellcheck source=checks.sh
+. "$(dirname "$0")/checks.sh"
 
 prefix="$tmp/custom prefix"
 share=$prefix/share

@@ -6,11 +6,8 @@ set -uo pipefail
 game=$1
 launcher=$2
 manpage=$3
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+# shellcheck source=checks.sh
+. "$(dirname "$0")/checks.sh"
 
 for option in --help --version; do
     if ! out=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "$game" "$option" 2>&1); then
