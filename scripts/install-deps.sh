@@ -16,8 +16,8 @@ runtime=(cmake ninja-build g++ pkg-config
 # lintian, appstream, desktop-file-utils: the package, the metainfo and the desktop entry are checked;
 # librsvg2-bin: ImageMagick draws the scalable icon through it.
 testing=(libalut-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils openbox
-         xfonts-base imagemagick sox clang libclang-rt-14-dev valgrind python3 file dpkg-dev
-         lintian appstream desktop-file-utils librsvg2-bin)
+         xfonts-base imagemagick sox clang libclang-rt-14-dev valgrind python3 python3-flake8
+         file dpkg-dev lintian appstream desktop-file-utils librsvg2-bin)
 
 want=("${runtime[@]}")
 if [ "${1:-}" = "--test" ]; then

@@ -17,6 +17,9 @@ constexpr float LEVEL_START_SECONDS = 1.5f;
 constexpr float LEVEL_START_FADE = 0.5f;
 constexpr float GAME_OVER_SECONDS = 3.0f;
 constexpr float GAME_OVER_FADE = 0.5f;
+// The font slots createFontsForWidth fills.
+constexpr int SMALL_FONT = 0;
+constexpr int LARGE_FONT = 1;
 
 struct Captions {
     int levelNumber;
@@ -70,17 +73,17 @@ void drawCaption(const Caption& caption) {
     const CaptionArea& area = *caption.area;
     bool hasSubline = caption.subline[0] != '\0';
     float pixelY = 2.0f / gameState.screenHeight;
-    int large = fontHeight(1), small = hasSubline ? fontHeight(0) : 0;
+    int large = fontHeight(LARGE_FONT), small = hasSubline ? fontHeight(SMALL_FONT) : 0;
     float blockPixels = large + (hasSubline ? 2 + small : 0);
     float top = (area.top + area.bottom) / 2 + blockPixels * pixelY / 2;
     float centreX = (area.left + area.right) / 2;
     // Each baseline lies about three quarters down its character cell.
     glDisable(GL_TEXTURE_2D);
-    drawShadowedLine(1, centreX, top - 0.75f * large * pixelY, caption.headline, 1, 0.85f, 0.35f,
-                     caption.alpha);
+    drawShadowedLine(LARGE_FONT, centreX, top - 0.75f * large * pixelY, caption.headline, 1, 0.85f,
+                     0.35f, caption.alpha);
     if (hasSubline) {
-        drawShadowedLine(0, centreX, top - (large + 2 + 0.75f * small) * pixelY, caption.subline, 1,
-                         1, 1, 0.9f * caption.alpha);
+        drawShadowedLine(SMALL_FONT, centreX, top - (large + 2 + 0.75f * small) * pixelY,
+                         caption.subline, 1, 1, 1, 0.9f * caption.alpha);
     }
     glEnable(GL_TEXTURE_2D);
 }
@@ -160,10 +163,4 @@ bool currentCaption(Caption* caption) {
 void drawCaptions() {
     Caption caption;
     if (currentCaption(&caption)) drawCaption(caption);
-}
-
-bool captionsAnimating() {
-    // Under the menu game time stands still, and the level caption with it.
-    if (gameState.menuVisible) return captions.gameOverShown;
-    return captions.levelStartAge < LEVEL_START_SECONDS;
 }

@@ -30,9 +30,6 @@ struct Caption {
 };
 // What drawCaptions draws this frame; false when it draws nothing.
 bool currentCaption(Caption* caption);
-// True while a caption on screen changes from frame to frame, so the frame
-// must be drawn again even when nothing else moved.
-bool captionsAnimating();
 
 // Where the play captions and the game-over caption may draw, clear of the
 // HUD bar and of every menu item.

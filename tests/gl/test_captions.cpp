@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/manifest.h"
 #include "assets/sound.h"
 #include "assets/starfield.h"
 #include "assets/text.h"
@@ -18,6 +19,7 @@
 #include "gl_window.h"
 #include "platform/gl.h"
 #include "playfield/bricks.h"
+#include "playfield/playfield.h"
 #include "recorder.h"
 
 namespace {

@@ -1,55 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
-#include "assets/textures.h"
 #include "core/game_state.h"
 #include "game/captions.h"
 #include "game/flow.h"
 #include "game/menu.h"
 #include "playfield/ball.h"
-#include "playfield/level.h"
-#include "recorder.h"
-#include "temp_dir.h"
+#include "playfield/playfield.h"
+#include "two_level_game.h"
 
 namespace {
-// Two one-brick levels, the menu shown as after start-up.
-struct CaptionTest : testing::Test {
-    TempDir dir;
-    void SetUp() override {
-        dir.write("first.lvl", "1 0 0.5 1 0\n");
-        dir.write("second.lvl", "1 0.3 0.5 1 0\n");
-        gameState = GameState{};
-        gameState.screenWidth = 800;
-        gameState.screenHeight = 600;
-        std::strcpy(levelFiles[0], "first.lvl");
-        std::strcpy(levelFiles[1], "second.lvl");
-        gameState.levelCount = 2;
-        resetServiceRecord();
-        clearPlayfield();
-        clearCaptions();
-        menuItems.clear();
-        addMenuButtons();
-        loadLevel(levelFiles[0]);
-        setScoreAndLives(0, 3);
-        gameState.menuVisible = 1;
-    }
-    void TearDown() override {
-        clearCaptions();
-        std::memset(levelFiles, 0, sizeof levelFiles);
-    }
-    // The left button pressed and released over a menu item, one frame.
-    void clickMenuItem(int index) {
-        const MenuItem& item = menuItems[index];
-        gameState.cursorX = static_cast<int>((item.x + 1) * 400);
-        gameState.cursorY = static_cast<int>((1 - item.y) * 300);
-        gameState.mouseHeld = 1;
-        onLeftButtonDown();
-        updateMenuHover();
-        handleMenuClicks();
-        gameState.mouseHeld = 0;
-    }
+struct CaptionTest : TwoLevelGame {
     // Frames of play: game time passes unless the menu is shown.
     void play(float seconds, float dt = 0.05f) {
         for (float t = 0; t < seconds - 1e-4f; t += dt) {
@@ -57,10 +19,6 @@ struct CaptionTest : testing::Test {
             gameState.lastMs += static_cast<uint32_t>(dt * 1000);
             updateCaptions();
         }
-    }
-    void finishLevel() {
-        gameState.bricksLeft = 0;
-        checkLevelComplete();
     }
     void loseLastBall() {
         gameState.lives = 0;
@@ -70,7 +28,7 @@ struct CaptionTest : testing::Test {
         balls[0].dirX = 0;
         balls[0].dirY = -0.01f;
         updateRimPoints();
-        updateBall(0);
+        updateBalls();
     }
     std::string shown() {
         Caption caption;
@@ -87,14 +45,12 @@ struct CaptionTest : testing::Test {
 
 TEST_F(CaptionTest, NoCaptionOverTheStartUpMenu) {
     EXPECT_EQ(shown(), "");
-    EXPECT_FALSE(captionsAnimating());
 }
 
 TEST_F(CaptionTest, NewGameNamesTheLevelForOneAndAHalfSecondsOfPlay) {
     clickMenuItem(ItemNewGame);
     ASSERT_FALSE(gameState.menuVisible);
     EXPECT_EQ(shown(), "Level 1");
-    EXPECT_TRUE(captionsAnimating());
     // Held, then faded out over the last half second.
     const struct { float at, alpha; } fade[] = {{0.5f, 1}, {1.0f, 1}, {1.25f, 0.5f}, {1.45f, 0.1f}};
     float played = 0;
@@ -105,7 +61,6 @@ TEST_F(CaptionTest, NewGameNamesTheLevelForOneAndAHalfSecondsOfPlay) {
     }
     play(0.1f);
     EXPECT_EQ(shown(), "");
-    EXPECT_FALSE(captionsAnimating());
 }
 
 TEST_F(CaptionTest, TheLevelCaptionWaitsBehindTheMenu) {
@@ -113,7 +68,6 @@ TEST_F(CaptionTest, TheLevelCaptionWaitsBehindTheMenu) {
     play(0.5f);
     gameState.menuVisible = 1;  // Escape
     EXPECT_EQ(shown(), "");
-    EXPECT_FALSE(captionsAnimating()) << "nothing to redraw under the menu";
     play(5);
     gameState.menuVisible = 0;
     EXPECT_EQ(shown(), "Level 1");
@@ -159,7 +113,6 @@ TEST_F(CaptionTest, GameOverShowsTheRunOverTheMenuForThreeSeconds) {
     ASSERT_TRUE(gameState.menuVisible);
     EXPECT_EQ(gameState.gameBricks, 0) << "the next game counts its own";
     updateCaptions();
-    EXPECT_TRUE(captionsAnimating());
     EXPECT_EQ(shown(), "Game over / 1,240 points, 61 bricks");
     Caption caption;
     ASSERT_TRUE(currentCaption(&caption));
@@ -170,7 +123,6 @@ TEST_F(CaptionTest, GameOverShowsTheRunOverTheMenuForThreeSeconds) {
     EXPECT_NEAR(alpha(), 0.5f, 0.02f);
     play(0.3f);
     EXPECT_EQ(shown(), "");
-    EXPECT_FALSE(captionsAnimating());
 }
 
 TEST_F(CaptionTest, TheFirstClickTakesTheGameOverCaptionAwayAndTheMenuStillActs) {
