@@ -48,7 +48,9 @@ bool strikeSegment(int s) {
         playSound(SoundBounce);
     } else {
         playSound(SoundBrickHit);
-        brick.hits -= 1;
+        // One at 0 or below breaks at this hit anyway; not counting it further
+        // down keeps a level's huge negative count from wrapping round.
+        if (brick.hits > 0) brick.hits -= 1;
         if (brickSprite(b) < sprites.count) sprites[brickSprite(b)].frame += 1;
         addPoints(1);
     }

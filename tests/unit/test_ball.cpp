@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -232,7 +233,8 @@ INSTANTIATE_TEST_SUITE_P(Bricks, BallBrickTest,
                                            BrickHitCase{"unbreakable", 2, 1, 0, false},
                                            BrickHitCase{"unbreakableWithNoHits", 2, 0, 4, true},
                                            BrickHitCase{"threeFrameWithNoHits", 1, 0, 5, true},
-                                           BrickHitCase{"negativeHits", 0, -3, 5, true}),
+                                           BrickHitCase{"negativeHits", 0, -3, 5, true},
+                                           BrickHitCase{"lowestHits", 0, INT_MIN, 5, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BallTest, ThreeHitBrickShowsItsDamageThenBreaks) {
