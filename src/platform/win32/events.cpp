@@ -39,6 +39,13 @@ bool pollMessage(Message* message) {
     return true;
 }
 
+bool waitForMessage(uint32_t timeoutMs) {
+    if (queueCount > 0) return true;
+    DWORD woke =
+        MsgWaitForMultipleObjectsEx(0, nullptr, timeoutMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    return woke == WAIT_OBJECT_0;
+}
+
 void waitForMessage() {
     if (queueCount > 0) return;
     // Unlike WaitMessage, also wakes for input that was already looked at.
