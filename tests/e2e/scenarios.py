@@ -1102,8 +1102,8 @@ def paced_menu(args):
         escape()
         time.sleep(0.2)
         check_menu_shown(s, s.shot("menu-again"), picture, s.pointer(), "after the second Escape")
-        game.proc.terminate()
-        check(game.wait_exit() == 0, "the game did not end with code 0 on SIGTERM")
+        game.stop()
+        check(game.wait_exit() == 0, "the game did not end with code 0 when stopped")
 
 
 def paddle_centre(session, image):
