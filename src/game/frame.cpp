@@ -5,6 +5,7 @@
 #include "assets/text.h"
 #include "assets/textures.h"
 #include "core/game_state.h"
+#include "game/captions.h"
 #include "game/flow.h"
 #include "game/menu.h"
 #include "platform/gl.h"
@@ -92,6 +93,7 @@ void clearUnlessCovered() {
 // drawing it keeps every step that changes the game, in the same order.
 void runFrame(bool draw) {
     updatePlayfield();
+    updateCaptions();
     if (draw) {
         clearUnlessCovered();
         drawBackground();
@@ -114,24 +116,32 @@ void runFrame(bool draw) {
     } else {
         checkLevelComplete();
     }
+    // Over everything else, the menu included.
+    if (draw) drawCaptions();
 }
 
 // Everything a menu frame shows that can change: the menu's picture hides
 // the playfield and the HUD. The button counts too: a tap's release waits for
-// the frame that saw the press, and then comes with no event of its own.
+// the frame that saw the press, and then comes with no event of its own. A
+// caption over the menu fades by the frame clock, so it counts as well.
 struct MenuLook {
     int cursorX, cursorY;
     int itemCount;
     bool mouseHeld;
     bool scoresPanelOpen, creditsPanelOpen;
     int totalScore, totalBricks;
+    const CaptionArea* captionArea;
+    float captionAlpha;
     bool operator==(const MenuLook&) const = default;
 };
 
 MenuLook menuLook() {
+    Caption caption{};
+    bool shown = currentCaption(&caption);
     return MenuLook{gameState.cursorX,    gameState.cursorY,         menuItems.count,
                     gameState.mouseHeld,  gameState.scoresPanelOpen, gameState.creditsPanelOpen,
-                    gameState.totalScore, gameState.totalBricks};
+                    gameState.totalScore, gameState.totalBricks,     shown ? caption.area : nullptr,
+                    shown ? caption.alpha : 0.0f};
 }
 
 // The look of the last presented frame, while that frame showed the menu.
