@@ -143,11 +143,16 @@ struct MenuLook {
 MenuLook menuLook() {
     Caption caption{};
     bool shown = currentCaption(&caption);
-    return MenuLook{
-        gameState.cursorX,           gameState.cursorY,         menuItems.count,
-        gameState.mouseHeld,         gameState.scoresPanelOpen, gameState.creditsPanelOpen,
-        gameState.totalScore,        gameState.totalBricks,     shown ? caption.area : nullptr,
-        shown ? caption.alpha : 0.0f};
+    return MenuLook{.cursorX = gameState.cursorX,
+                    .cursorY = gameState.cursorY,
+                    .itemCount = menuItems.count,
+                    .mouseHeld = gameState.mouseHeld,
+                    .scoresPanelOpen = gameState.scoresPanelOpen,
+                    .creditsPanelOpen = gameState.creditsPanelOpen,
+                    .totalScore = gameState.totalScore,
+                    .totalBricks = gameState.totalBricks,
+                    .captionArea = shown ? caption.area : nullptr,
+                    .captionAlpha = shown ? caption.alpha : 0.0f};
 }
 
 // The look of the last presented frame, while that frame showed the menu.
