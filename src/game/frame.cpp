@@ -6,6 +6,7 @@
 #include "game/flow.h"
 #include "game/menu.h"
 #include "platform/gl.h"
+#include "platform/lines.h"
 #include "platform/window.h"
 #include "playfield/ball.h"
 #include "playfield/bonuses.h"
@@ -46,14 +47,8 @@ void drawHudBar() {
     glVertex2f(1, 1);
     glVertex2f(1, 0.85f);
     glEnd();
-    glLineWidth(5);
-    glBegin(GL_LINE_LOOP);
-    glVertex2f(-1, 0.85f);
-    glVertex2f(-1, 0.99f);
-    glVertex2f(1, 0.99f);
-    glVertex2f(1, 0.85f);
-    glEnd();
-    glLineWidth(1);
+    const float outline[4][2] = {{-1, 0.85f}, {-1, 0.99f}, {1, 0.99f}, {1, 0.85f}};
+    drawLineLoop(outline, 4, 5);
 }
 
 void updatePlayfield() {
