@@ -188,5 +188,6 @@ void handleEscape() {
         }
     }
     gameState.escTimer += 0.05f;
+    confineCursor(!gameState.menuVisible);
     getCursorPosition(&gameState.cursorX, &gameState.cursorY);
 }

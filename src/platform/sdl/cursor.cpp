@@ -39,3 +39,6 @@ void setCursorPosition(int x, int y) {
 void hideSystemCursor() {
     SDL_ShowCursor(SDL_DISABLE);
 }
+
+// The desktop leaves the pointer free.
+void confineCursor(bool) {}

@@ -1,0 +1,69 @@
+// The one GLU call the game makes, which the browser's GL does not have.
+
+#define GL_GLEXT_PROTOTYPES
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <GL/glu.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+// The power of two GLU scales a side to: the one at or below it, or the one
+// above when the side is at least half again as long (600 gives 512, 768 1024).
+int nearestPowerOfTwo(int value) {
+    int power = 1;
+    while (power * 2 <= value) power *= 2;
+    return power > 1 && value >= power + power / 2 ? power * 2 : power;
+}
+
+// Averages the source pixels under each target pixel (a box filter), which
+// shrinks without dropping detail and stretches by repeating.
+void scaleImage(const uint8_t* source, int sourceWidth, int sourceHeight, uint8_t* target,
+                int targetWidth, int targetHeight) {
+    double xScale = static_cast<double>(sourceWidth) / targetWidth;
+    double yScale = static_cast<double>(sourceHeight) / targetHeight;
+    for (int ty = 0; ty < targetHeight; ++ty) {
+        int y0 = static_cast<int>(ty * yScale);
+        int y1 = static_cast<int>((ty + 1) * yScale);
+        if (y1 <= y0) y1 = y0 + 1;
+        for (int tx = 0; tx < targetWidth; ++tx) {
+            int x0 = static_cast<int>(tx * xScale);
+            int x1 = static_cast<int>((tx + 1) * xScale);
+            if (x1 <= x0) x1 = x0 + 1;
+            uint32_t sum[4] = {0, 0, 0, 0};
+            for (int y = y0; y < y1; ++y) {
+                for (int x = x0; x < x1; ++x) {
+                    const uint8_t* p = source + (static_cast<size_t>(y) * sourceWidth + x) * 4;
+                    for (int c = 0; c < 4; ++c) sum[c] += p[c];
+                }
+            }
+            uint32_t n = static_cast<uint32_t>((y1 - y0) * (x1 - x0));
+            uint8_t* out = target + (static_cast<size_t>(ty) * targetWidth + tx) * 4;
+            for (int c = 0; c < 4; ++c) out[c] = static_cast<uint8_t>((sum[c] + n / 2) / n);
+        }
+    }
+}
+}  // namespace
+
+// RGBA bytes only, which is all the game uploads: the picture scaled to powers
+// of two (WebGL mipmaps no other size), then the mipmap chain.
+GLint gluBuild2DMipmaps(GLenum target, GLint, GLsizei width, GLsizei height, GLenum format,
+                        GLenum type, const void* data) {
+    if (format != GL_RGBA || type != GL_UNSIGNED_BYTE || width <= 0 || height <= 0) {
+        return GLU_INVALID_ENUM;
+    }
+    GLint maxSide = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
+    int w = nearestPowerOfTwo(width), h = nearestPowerOfTwo(height);
+    while (maxSide > 0 && (w > maxSide || h > maxSide)) {
+        if (w > 1) w /= 2;
+        if (h > 1) h /= 2;
+    }
+    std::vector<uint8_t> scaled(static_cast<size_t>(w) * h * 4);
+    scaleImage(static_cast<const uint8_t*>(data), width, height, scaled.data(), w, h);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(target, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, scaled.data());
+    glGenerateMipmap(target);
+    return 0;
+}
