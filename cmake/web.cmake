@@ -16,23 +16,33 @@ add_executable(quorvex ${QUORVEX_CORE_SOURCES} ${QUORVEX_BACKEND_SOURCES})
 set_target_properties(quorvex PROPERTIES SUFFIX ".js")
 target_include_directories(quorvex PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_compile_definitions(quorvex PRIVATE QUORVEX_VERSION="${PROJECT_VERSION}")
-file(GLOB_RECURSE QUORVEX_PACKED_FILES CONFIGURE_DEPENDS
-  ${QUORVEX_HOST_DIR}/game/* ${QUORVEX_HOST_DIR}/fonts/*)
-set_property(TARGET quorvex APPEND PROPERTY LINK_DEPENDS
-  ${QUORVEX_PAGE_DIR}/pre.js ${QUORVEX_PACKED_FILES})
 target_link_options(quorvex PRIVATE
   -O2
-  -sUSE_GLFW=3 -sLEGACY_GL_EMULATION=1 -lopenal -lidbfs.js
+  -sUSE_GLFW=3 -sLEGACY_GL_EMULATION=1 -lopenal -lidbfs.js -sFORCE_FILESYSTEM=1
   # Message boxes wait for OK and each frame waits for the display: the game's
   # own loop runs unchanged, suspended at those points.
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
-  # The page learns that the game ended when main returns or _exit is called.
-  -sEXIT_RUNTIME=1
   -sALLOW_MEMORY_GROWTH=1
   -sEXPORTED_RUNTIME_METHODS=[FS,addRunDependency,removeRunDependency,UTF8ToString]
-  "SHELL:--pre-js ${QUORVEX_PAGE_DIR}/pre.js"
-  "SHELL:--preload-file ${QUORVEX_HOST_DIR}/game@/game"
-  "SHELL:--preload-file ${QUORVEX_HOST_DIR}/fonts@/fonts")
+  "SHELL:--pre-js ${QUORVEX_PAGE_DIR}/pre.js")
+set_property(TARGET quorvex APPEND PROPERTY LINK_DEPENDS ${QUORVEX_PAGE_DIR}/pre.js)
+
+# The game folder and the glyphs in a package of their own (quorvex.data and
+# its loader quorvex-data.js), so another game folder can be packed for the
+# same program, as the browser tests do.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(QUORVEX_FILE_PACKAGER ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py)
+file(GLOB_RECURSE QUORVEX_PACKED_FILES CONFIGURE_DEPENDS
+  ${QUORVEX_HOST_DIR}/game/* ${QUORVEX_HOST_DIR}/fonts/*)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/quorvex.data ${CMAKE_BINARY_DIR}/quorvex-data.js
+  COMMAND ${Python3_EXECUTABLE} ${QUORVEX_FILE_PACKAGER} quorvex.data
+    --preload ${QUORVEX_HOST_DIR}/game@/game ${QUORVEX_HOST_DIR}/fonts@/fonts
+    --js-output=quorvex-data.js
+  DEPENDS ${QUORVEX_PACKED_FILES}
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+  COMMENT "Packing the game folder and the glyphs")
+add_custom_target(quorvex_data ALL
+  DEPENDS ${CMAKE_BINARY_DIR}/quorvex.data ${CMAKE_BINARY_DIR}/quorvex-data.js)
 
 add_custom_command(TARGET quorvex POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${QUORVEX_PAGE_DIR}/index.html ${CMAKE_BINARY_DIR}/index.html)

@@ -18,6 +18,7 @@ constexpr const char* GLYPH_FOLDER = "/fonts";
 constexpr int MAX_WEB_FONTS = 16;
 constexpr int ATLAS_COLUMNS = 16;
 constexpr int MAX_GLYPH_SIDE = 1024;
+constexpr float BITMAP_EPSILON = 0.0001f;
 
 struct Glyph {
     int width, rows, left, top;
@@ -141,8 +142,12 @@ void drawBitmapText(unsigned handle, float x, float y, const char* text, int len
     if (font.texture == 0 || !(x >= -1 && x <= 1 && y >= -1 && y <= 1)) return;
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
+    // In single precision and in this order, as a desktop GL places the
+    // raster position, so the text lands on the same pixel columns.
+    float halfWidth = viewport[2] * 0.5f, halfHeight = viewport[3] * 0.5f;
+    float penX = x * halfWidth + halfWidth + viewport[0];
+    float penY = y * halfHeight + halfHeight + viewport[1];
     double width = viewport[2], height = viewport[3];
-    double penX = (x + 1) * 0.5 * width, penY = (y + 1) * 0.5 * height;
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     glEnable(GL_TEXTURE_2D);
@@ -154,8 +159,10 @@ void drawBitmapText(unsigned handle, float x, float y, const char* text, int len
         const Glyph& g = font.glyphs[index];
         if (g.width > 0 && g.rows > 0) {
             // glBitmap puts the bitmap's lower left corner at the floor of the
-            // pen less the glyph's origin.
-            double left = std::floor(penX + g.left), bottom = std::floor(penY + g.top - g.rows);
+            // pen less the glyph's origin, nudged so that a pen a rounding
+            // error short of a pixel edge still counts as on it.
+            double left = std::floor(penX + BITMAP_EPSILON + g.left) - viewport[0];
+            double bottom = std::floor(penY + BITMAP_EPSILON + (g.top - g.rows)) - viewport[1];
             float x0 = static_cast<float>(left / width * 2 - 1);
             float x1 = static_cast<float>((left + g.width) / width * 2 - 1);
             float y0 = static_cast<float>(bottom / height * 2 - 1);

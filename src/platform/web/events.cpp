@@ -15,6 +15,9 @@ int virtualKeyFor(int domKey) {
 
 // Packs the next event as kind * 65536 + key code, or returns -1.
 EM_JS(int, pageNextEvent, (), { return Quorvex.nextEvent(); });
+// The game's loop ends with the quit request it takes: the page then shows
+// that the game has ended (a tab cannot close itself).
+EM_JS(void, pageGameEnding, (), { setTimeout(Quorvex.showEnded, 0); });
 
 bool pollMessage(Message* message) {
     int event = pageNextEvent();
@@ -34,6 +37,7 @@ bool pollMessage(Message* message) {
             break;
         case PageQuit:
             message->kind = MsgQuit;
+            pageGameEnding();
             break;
         default:
             message->kind = MsgOther;

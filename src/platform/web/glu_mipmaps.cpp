@@ -19,8 +19,8 @@ int nearestPowerOfTwo(int value) {
 
 // Averages the source pixels under each target pixel (a box filter), which
 // shrinks without dropping detail and stretches by repeating.
-void scaleImage(const uint8_t* source, int sourceWidth, int sourceHeight, uint8_t* target,
-                int targetWidth, int targetHeight) {
+void scaleImage(const uint8_t* source, int sourceWidth, int sourceHeight, int channels,
+                uint8_t* target, int targetWidth, int targetHeight) {
     double xScale = static_cast<double>(sourceWidth) / targetWidth;
     double yScale = static_cast<double>(sourceHeight) / targetHeight;
     for (int ty = 0; ty < targetHeight; ++ty) {
@@ -34,25 +34,26 @@ void scaleImage(const uint8_t* source, int sourceWidth, int sourceHeight, uint8_
             uint32_t sum[4] = {0, 0, 0, 0};
             for (int y = y0; y < y1; ++y) {
                 for (int x = x0; x < x1; ++x) {
-                    const uint8_t* p = source + (static_cast<size_t>(y) * sourceWidth + x) * 4;
-                    for (int c = 0; c < 4; ++c) sum[c] += p[c];
+                    const uint8_t* p =
+                        source + (static_cast<size_t>(y) * sourceWidth + x) * channels;
+                    for (int c = 0; c < channels; ++c) sum[c] += p[c];
                 }
             }
             uint32_t n = static_cast<uint32_t>((y1 - y0) * (x1 - x0));
-            uint8_t* out = target + (static_cast<size_t>(ty) * targetWidth + tx) * 4;
-            for (int c = 0; c < 4; ++c) out[c] = static_cast<uint8_t>((sum[c] + n / 2) / n);
+            uint8_t* out = target + (static_cast<size_t>(ty) * targetWidth + tx) * channels;
+            for (int c = 0; c < channels; ++c) out[c] = static_cast<uint8_t>((sum[c] + n / 2) / n);
         }
     }
 }
 }  // namespace
 
-// RGBA bytes only, which is all the game uploads: the picture scaled to powers
-// of two (WebGL mipmaps no other size), then the mipmap chain.
+// RGB and RGBA bytes, which is what the game uploads: the picture scaled to
+// powers of two (WebGL mipmaps no other size), then the mipmap chain.
 GLint gluBuild2DMipmaps(GLenum target, GLint, GLsizei width, GLsizei height, GLenum format,
                         GLenum type, const void* data) {
-    if (format != GL_RGBA || type != GL_UNSIGNED_BYTE || width <= 0 || height <= 0) {
-        return GLU_INVALID_ENUM;
-    }
+    int channels = format == GL_RGBA ? 4 : format == GL_RGB ? 3 : 0;
+    if (channels == 0 || type != GL_UNSIGNED_BYTE) return GLU_INVALID_ENUM;
+    if (width <= 0 || height <= 0) return GLU_INVALID_VALUE;
     GLint maxSide = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
     int w = nearestPowerOfTwo(width), h = nearestPowerOfTwo(height);
@@ -60,10 +61,11 @@ GLint gluBuild2DMipmaps(GLenum target, GLint, GLsizei width, GLsizei height, GLe
         if (w > 1) w /= 2;
         if (h > 1) h /= 2;
     }
-    std::vector<uint8_t> scaled(static_cast<size_t>(w) * h * 4);
-    scaleImage(static_cast<const uint8_t*>(data), width, height, scaled.data(), w, h);
+    std::vector<uint8_t> scaled(static_cast<size_t>(w) * h * channels);
+    scaleImage(static_cast<const uint8_t*>(data), width, height, channels, scaled.data(), w, h);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(target, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, scaled.data());
+    glTexImage2D(target, 0, static_cast<GLint>(format), w, h, 0, format, GL_UNSIGNED_BYTE,
+                 scaled.data());
     glGenerateMipmap(target);
     return 0;
 }

@@ -51,12 +51,15 @@ var Quorvex = {
     return event === undefined ? -1 : event[0] * 65536 + event[1];
   },
 
+  // Frames drawn so far, for the page's tests and benchmarks.
+  frameCount: 0,
+
   nextFrame: function() {
+    ++Quorvex.frameCount;
     Quorvex.pressedThisFrame = {};
     var waiting = Quorvex.waiting;
     Quorvex.waiting = [];
     waiting.forEach(function(event) { Quorvex.queueEvent(event[0], event[1]); });
-    if (Quorvex.onFrame) Quorvex.onFrame();
     return new Promise(function(resolve) { requestAnimationFrame(function() { resolve(); }); });
   },
 
@@ -328,5 +331,3 @@ var Quorvex = {
 Module.preRun = Module.preRun || [];
 Module.preRun.push(Quorvex.start);
 Module.onRuntimeInitialized = Quorvex.linkLastingFiles;
-// The game has ended, by "Exit" or after a message it cannot play on from.
-Module.onExit = Quorvex.showEnded;

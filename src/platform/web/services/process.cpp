@@ -6,13 +6,16 @@
 #include "platform/services.h"
 
 EM_JS(void, pageQueueQuit, (), { Quorvex.queueQuit(); });
+EM_JS(void, pageShowEnded, (), { Quorvex.showEnded(); });
 
 void requestQuit() {
     pageQueueQuit();
 }
 
-// The page shows that the game has ended (a tab cannot close itself).
+// A tab cannot close itself: the page shows that the game has ended, and
+// _exit stops the program where it is.
 void exitProcessNow() {
     std::fflush(stderr);
+    pageShowEnded();
     _exit(0);
 }
