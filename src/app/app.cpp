@@ -1,12 +1,12 @@
 #include "app/app.h"
 
-#include "app/game_state.h"
-#include "app/random.h"
 #include "app/video_settings.h"
 #include "assets/sound.h"
 #include "assets/starfield.h"
 #include "assets/text.h"
 #include "assets/textures.h"
+#include "core/game_state.h"
+#include "core/random.h"
 #include "game/flow.h"
 #include "game/frame.h"
 #include "game/menu.h"
@@ -44,10 +44,10 @@ void windowProc(const Message& message) {
             requestQuit();
             break;
         case MsgKeyDown:
-            keyDown[message.key & 0xff] = 1;
+            keyDown[message.key] = 1;
             break;
         case MsgKeyUp:
-            keyDown[message.key & 0xff] = 0;
+            keyDown[message.key] = 0;
             break;
         case MsgLeftButtonDown:
             gameState.mouseHeld = 1;
@@ -84,7 +84,7 @@ int runGame() {
     if (!initVideo()) return 1;
     readVideoSettings("Video.ini");
     if (!createGameWindow("Quorvex", gameState.screenWidth, gameState.screenHeight)) return 1;
-    windowProc(Message{MsgCreate, 0});
+    windowProc(Message{MsgCreate, KeyNone});
     showGameWindow();
     gameState.lastMs = millisecondClock();
     while (runLoopPass() != PassQuit) {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "platform/services.h"
 #include "platform/window.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/random.h"
+#include "core/random.h"
 #include "platform/gl.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "app/game_state.h"
 #include "assets/sound.h"
+#include "core/game_state.h"
 #include "platform/bmp.h"
 #include "platform/gl.h"
 #include "platform/services.h"

@@ -1,9 +1,9 @@
 #include "game/flow.h"
 
-#include "app/game_state.h"
-#include "app/random.h"
 #include "assets/sound.h"
 #include "assets/textures.h"
+#include "core/game_state.h"
+#include "core/random.h"
 #include "playfield/ball.h"
 #include "playfield/bonuses.h"
 #include "playfield/bricks.h"

@@ -1,8 +1,8 @@
 #include "game/frame.h"
 
-#include "app/game_state.h"
 #include "assets/starfield.h"
 #include "assets/text.h"
+#include "core/game_state.h"
 #include "game/flow.h"
 #include "game/menu.h"
 #include "platform/gl.h"

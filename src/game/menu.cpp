@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "app/game_state.h"
 #include "assets/text.h"
 #include "assets/textures.h"
+#include "core/game_state.h"
 #include "game/flow.h"
 #include "game/frame.h"
 #include "game/totals.h"
@@ -171,7 +171,7 @@ void handleMenuClicks() {
 }
 
 void handleEscape() {
-    if (keyDown[27] && gameState.escTimer >= 1.0f) {
+    if (keyDown[KeyEscape] && gameState.escTimer >= 1.0f) {
         gameState.escTimer = 0;
         if (!gameState.menuVisible) {
             gameState.menuVisible = 1;

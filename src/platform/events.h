@@ -1,24 +1,7 @@
 #pragma once
-// One pending event at a time, translated into the messages the window
-// procedure understands.
+// One pending event at a time, translated into the game's messages.
 
-enum MessageKind {
-    MsgCreate,
-    MsgDestroy,
-    MsgKeyDown,
-    MsgKeyUp,
-    MsgLeftButtonDown,
-    MsgLeftButtonUp,
-    MsgQuit,
-    MsgOther,
-};
-
-constexpr int VK_ESCAPE_CODE = 27;
-
-struct Message {
-    MessageKind kind;
-    int key;  // virtual-key code for MsgKeyDown / MsgKeyUp, 0 when the key has none
-};
+#include "core/input.h"
 
 // Takes one event off the queue. Returns false when the queue is empty.
 bool pollMessage(Message* message);

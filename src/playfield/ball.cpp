@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/game_state.h"
-#include "app/random.h"
 #include "assets/sound.h"
+#include "core/game_state.h"
+#include "core/random.h"
 #include "playfield/bonuses.h"
 #include "playfield/bricks.h"
 #include "playfield/game_hooks.h"

@@ -1,8 +1,8 @@
 #include "playfield/bonuses.h"
 
-#include "app/game_state.h"
 #include "assets/sound.h"
 #include "assets/textures.h"
+#include "core/game_state.h"
 #include "platform/gl.h"
 #include "playfield/ball.h"
 #include "playfield/paddle.h"

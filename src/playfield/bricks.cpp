@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/game_state.h"
-#include "app/random.h"
+#include "core/game_state.h"
+#include "core/random.h"
 #include "playfield/ball.h"
 #include "playfield/paddle.h"
 #include "playfield/segments.h"

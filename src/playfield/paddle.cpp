@@ -1,6 +1,6 @@
 #include "playfield/paddle.h"
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "playfield/segments.h"
 #include "playfield/sprites.h"
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/game_state.h"
-#include "app/random.h"
+#include "core/game_state.h"
+#include "core/random.h"
 #include "platform/gl.h"
 
 EntityTable<Particle, MAX_PARTICLES> particles;

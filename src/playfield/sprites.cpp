@@ -1,7 +1,7 @@
 #include "playfield/sprites.h"
 
-#include "app/game_state.h"
 #include "assets/textures.h"
+#include "core/game_state.h"
 #include "platform/gl.h"
 
 EntityTable<Sprite, MAX_SPRITES> sprites;

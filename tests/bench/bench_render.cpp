@@ -8,9 +8,9 @@
 #include <cstdlib>
 
 #include "app/app.h"
-#include "app/game_state.h"
 #include "assets/starfield.h"
 #include "bench_scene.h"
+#include "core/game_state.h"
 #include "game/flow.h"
 #include "game/frame.h"
 #include "platform/events.h"

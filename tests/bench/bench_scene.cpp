@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "game/flow.h"
 #include "playfield/ball.h"
 #include "playfield/bonuses.h"

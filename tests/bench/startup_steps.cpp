@@ -12,13 +12,13 @@
 #include <cstdio>
 
 #include "app/app.h"
-#include "app/game_state.h"
-#include "app/random.h"
 #include "app/video_settings.h"
 #include "assets/sound.h"
 #include "assets/starfield.h"
 #include "assets/text.h"
 #include "assets/textures.h"
+#include "core/game_state.h"
+#include "core/random.h"
 #include "game/flow.h"
 #include "game/frame.h"
 #include "game/menu.h"

@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "game/totals.h"
 #include "temp_dir.h"
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "game/menu.h"
 #include "playfield/ball.h"
 #include "playfield/bonuses.h"

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/game_state.h"
 #include "app/video_settings.h"
 #include "assets/textures.h"
+#include "core/game_state.h"
 #include "game/flow.h"
 #include "game/totals.h"
 #include "platform/bmp.h"

@@ -3,9 +3,9 @@
 
 #include <filesystem>
 
-#include "app/game_state.h"
 #include "assets/text.h"
 #include "assets/textures.h"
+#include "core/game_state.h"
 #include "gl_window.h"
 #include "platform/gl.h"
 #include "playfield/bonuses.h"

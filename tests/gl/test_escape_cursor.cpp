@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "game/menu.h"
 #include "gl_window.h"
 #include "platform/cursor.h"

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/game_state.h"
 #include "assets/textures.h"
+#include "core/game_state.h"
 #include "gl_window.h"
 #include "platform/gl.h"
 #include "playfield/bonuses.h"

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
-#include "app/game_state.h"
-#include "app/random.h"
 #include "assets/starfield.h"
 #include "assets/text.h"
+#include "core/game_state.h"
+#include "core/random.h"
 #include "game/frame.h"
 #include "gl_window.h"
 #include "platform/gl.h"

@@ -16,10 +16,10 @@
 #include <string>
 
 #include "app/app.h"
-#include "app/game_state.h"
-#include "app/random.h"
 #include "app/video_settings.h"
 #include "assets/textures.h"
+#include "core/game_state.h"
+#include "core/random.h"
 #include "game/frame.h"
 #include "game/menu.h"
 #include "platform/cursor.h"
@@ -282,9 +282,9 @@ bool walkMenu(Soak& soak) {
 }
 
 void decide(Soak& soak) {
-    keyDown[VK_ESCAPE_CODE] = 0;
+    keyDown[KeyEscape] = 0;
     if (gameState.menuVisible) {
-        keyDown[VK_ESCAPE_CODE] = walkMenu(soak);
+        keyDown[KeyEscape] = walkMenu(soak);
         return;
     }
     if (gameState.levelComplete) {
@@ -295,7 +295,7 @@ void decide(Soak& soak) {
     if (now >= soak.nextMenuAt && gameState.escTimer >= 1.0f) {
         soak.nextMenuAt = now + uniform(soak, 20, 60) * 60;
         planMenuVisit(soak, true);
-        keyDown[VK_ESCAPE_CODE] = 1;
+        keyDown[KeyEscape] = 1;
         return;
     }
     if (now >= soak.nextMissAt && soak.missesWanted == 0 && !soak.throwGame) {
@@ -312,7 +312,7 @@ void pressLeftButton(Soak& soak) {
     bool listEnds = finishedLevel && gameState.levelIndex >= gameState.levelCount;
     if (finishedLevel || !gameState.ballLaunched) soak.restX = uniform(soak, -80, 80) / 100.0f;
     soak.restFrames = 0;
-    windowProc(Message{MsgLeftButtonDown, 0});
+    windowProc(Message{MsgLeftButtonDown, KeyNone});
     if (finishedLevel) soak.levelFrames = 0;
     if (listEnds && gameState.menuVisible) {
         ++soak.figures.listsFinished;
@@ -397,7 +397,7 @@ void account(Soak& soak, bool menuBefore) {
     } else if (gameState.lives > soak.lastLives) {
         f.extraLives += gameState.lives - soak.lastLives;
     }
-    if (!menuBefore && gameState.menuVisible && keyDown[VK_ESCAPE_CODE]) ++f.menuOpenings;
+    if (!menuBefore && gameState.menuVisible && keyDown[KeyEscape]) ++f.menuOpenings;
     uint8_t panelOpen = gameState.scoresPanelOpen | gameState.creditsPanelOpen;
     if (panelOpen && !soak.lastPanelOpen) ++f.panelsOpened;
     if (gameState.levelComplete && !soak.lastLevelComplete) {
@@ -429,7 +429,7 @@ void playOneFrame(Soak& soak) {
         ++soak.levelFrames;
     }
     // The menu acts while the button is held, so it is let go after the frame.
-    if (pressed) windowProc(Message{MsgLeftButtonUp, 0});
+    if (pressed) windowProc(Message{MsgLeftButtonUp, KeyNone});
     checkFrame(soak);
     account(soak, menuBefore);
 }
@@ -469,7 +469,7 @@ TEST(Soak, EveryTableStaysSoundThroughLongPlay) {
     readVideoSettings("Video.ini");
     ASSERT_EQ(gameState.screenWidth, static_cast<uint32_t>(WIDTH));
     ASSERT_TRUE(createGameWindow("Quorvex", WIDTH, HEIGHT));
-    windowProc(Message{MsgCreate, 0});
+    windowProc(Message{MsgCreate, KeyNone});
     showGameWindow();
     ASSERT_TRUE(serviceRecord.boxes.empty()) << serviceRecord.boxes[0].text;
     ASSERT_EQ(gameState.levelCount, MAX_LEVELS);

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "platform/gl.h"
 #include "platform/window.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // Empty playfield tables and a fresh game state for every playfield test.
 
-#include "app/game_state.h"
-#include "app/random.h"
+#include "core/game_state.h"
+#include "core/random.h"
 #include "game/flow.h"
 #include "playfield/ball.h"
 #include "playfield/bonuses.h"

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "app/game_state.h"
-#include "app/random.h"
 #include "assets/textures.h"
+#include "core/game_state.h"
+#include "core/random.h"
 #include "game/flow.h"
 #include "game/menu.h"
 #include "playfield/ball.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
-#include "app/game_state.h"
+#include "core/game_state.h"
 
 namespace {
 TEST(FrameClock, StepIsZeroWhileTheMenuIsShownAndTheClockStillAdvances) {

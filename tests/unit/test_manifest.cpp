@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/game_state.h"
 #include "assets/sound.h"
 #include "assets/textures.h"
+#include "core/game_state.h"
 #include "recorder.h"
 #include "temp_dir.h"
 

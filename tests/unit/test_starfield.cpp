@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "app/random.h"
 #include "assets/starfield.h"
+#include "core/random.h"
 
 namespace {
 constexpr int kPixels = STARFIELD_SIZE * STARFIELD_SIZE;

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "app/game_state.h"
+#include "core/game_state.h"
 #include "game/totals.h"
 #include "recorder.h"
 #include "temp_dir.h"

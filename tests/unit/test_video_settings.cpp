@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/game_state.h"
 #include "app/video_settings.h"
+#include "core/game_state.h"
 #include "platform/window.h"
 #include "recorder.h"
 #include "temp_dir.h"

@@ -3,31 +3,32 @@
 #include <SDL.h>
 
 namespace {
-// The game's key codes are the Windows virtual-key codes; it only reads Escape,
-// but every key is recorded so holding any key behaves alike.
-int virtualKeyFor(SDL_Keycode key) {
-    if (key == SDLK_ESCAPE) return VK_ESCAPE_CODE;
-    if (key >= SDLK_a && key <= SDLK_z) return 'A' + (key - SDLK_a);
-    if (key >= SDLK_0 && key <= SDLK_9) return '0' + (key - SDLK_0);
+// The game only reads Escape, but every key it has a name for is recorded so
+// holding any key behaves alike.
+Key keyFor(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z) return static_cast<Key>(KeyA + (key - SDLK_a));
+    if (key >= SDLK_0 && key <= SDLK_9) return static_cast<Key>(Key0 + (key - SDLK_0));
     switch (key) {
+        case SDLK_ESCAPE:
+            return KeyEscape;
         case SDLK_SPACE:
-            return 0x20;
+            return KeySpace;
         case SDLK_RETURN:
-            return 0x0D;
+            return KeyReturn;
         case SDLK_BACKSPACE:
-            return 0x08;
+            return KeyBackspace;
         case SDLK_TAB:
-            return 0x09;
+            return KeyTab;
         case SDLK_LEFT:
-            return 0x25;
+            return KeyLeft;
         case SDLK_UP:
-            return 0x26;
+            return KeyUp;
         case SDLK_RIGHT:
-            return 0x27;
+            return KeyRight;
         case SDLK_DOWN:
-            return 0x28;
+            return KeyDown;
         default:
-            return 0;
+            return KeyNone;
     }
 }
 }  // namespace
@@ -36,7 +37,7 @@ bool pollMessage(Message* message) {
     SDL_Event event;
     if (!SDL_PollEvent(&event)) return false;
     message->kind = MsgOther;
-    message->key = 0;
+    message->key = KeyNone;
     switch (event.type) {
         case SDL_QUIT:
             message->kind = MsgQuit;
@@ -49,7 +50,7 @@ bool pollMessage(Message* message) {
             // Alt combinations and F10 are system keys: they never reach the game.
             if ((event.key.keysym.mod & KMOD_ALT) || event.key.keysym.sym == SDLK_F10) break;
             message->kind = event.type == SDL_KEYDOWN ? MsgKeyDown : MsgKeyUp;
-            message->key = virtualKeyFor(event.key.keysym.sym);
+            message->key = keyFor(event.key.keysym.sym);
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT) message->kind = MsgLeftButtonDown;

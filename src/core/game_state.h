@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "core/input.h"
+
 struct GameState {
     uint8_t ballLaunched;
     uint8_t menuVisible;
@@ -30,5 +32,5 @@ struct GameState {
 };
 
 extern GameState gameState;
-// 1 while the key with that virtual-key code is down.
+// 1 while that key is down, indexed by Key.
 extern uint8_t keyDown[256];
