@@ -3,13 +3,24 @@
 #include "platform/web/page_bridge.h"
 
 namespace {
-// The page keeps DOM key codes, which for these keys are the Windows
-// virtual-key codes the game uses; like the desktop, other keys give 0.
-int virtualKeyFor(int domKey) {
-    bool letterOrDigit = (domKey >= 'A' && domKey <= 'Z') || (domKey >= '0' && domKey <= '9');
-    bool named = domKey == VK_ESCAPE_CODE || domKey == 0x20 || domKey == 0x0D || domKey == 0x08 ||
-                 domKey == 0x09 || (domKey >= 0x25 && domKey <= 0x28);
-    return letterOrDigit || named ? domKey : 0;
+// The page sends DOM key codes, which for the keys the game has names for are
+// the values of its Key names.
+Key keyFor(int domKey) {
+    bool letterOrDigit = (domKey >= KeyA && domKey <= KeyZ) || (domKey >= Key0 && domKey <= Key9);
+    switch (domKey) {
+        case KeyEscape:
+        case KeySpace:
+        case KeyReturn:
+        case KeyBackspace:
+        case KeyTab:
+        case KeyLeft:
+        case KeyUp:
+        case KeyRight:
+        case KeyDown:
+            return static_cast<Key>(domKey);
+        default:
+            return letterOrDigit ? static_cast<Key>(domKey) : KeyNone;
+    }
 }
 }  // namespace
 
@@ -22,12 +33,12 @@ EM_JS(void, pageGameEnding, (), { setTimeout(Quorvex.showEnded, 0); });
 bool pollMessage(Message* message) {
     int event = pageNextEvent();
     if (event < 0) return false;
-    message->key = 0;
+    message->key = KeyNone;
     switch (event >> 16) {
         case PageKeyDown:
         case PageKeyUp:
             message->kind = (event >> 16) == PageKeyDown ? MsgKeyDown : MsgKeyUp;
-            message->key = virtualKeyFor(event & 0xffff);
+            message->key = keyFor(event & 0xffff);
             break;
         case PageButtonDown:
             message->kind = MsgLeftButtonDown;
