@@ -24,6 +24,7 @@ build=$(cd "$build" && pwd)
 # tests/fixtures/fuzz/<reader>/.
 readers=(
   "bmp_reader 16384 tests/fixtures/bmp $build/game/Textures"
+  "wav_reader 4096 tests/fixtures/wav $build/game/Sounds"
   "asset_manifest 4096 data/Setting.ini"
   "level_loader 4096 data/Levels tests/fixtures/levels tools/tests/fixtures"
   "video_settings 4096 data/Video.ini"

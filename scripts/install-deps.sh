@@ -8,11 +8,12 @@ set -euo pipefail
 
 runtime=(cmake ninja-build g++ pkg-config
          libsdl2-dev libx11-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri
-         libopenal-dev libalut-dev
+         libopenal-dev
          libfreetype-dev libfontconfig-dev fonts-liberation
          libpng-dev)
+# libalut-dev: freealut's WAV loader is the tests' oracle for the game's own reader.
 # xfonts-base: SDL draws its X11 message boxes with the X server's core fonts; without them no box shows.
-testing=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils
+testing=(libalut-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils
          xfonts-base imagemagick sox clang libclang-rt-14-dev valgrind python3 file dpkg-dev)
 
 # The browser build: Emscripten (with Node for its optimiser), Chromium for the

@@ -2,9 +2,11 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <AL/alut.h>
 
 #include <cstdio>
+#include <string>
+
+#include "assets/wav.h"
 
 unsigned soundBuffers[MAX_SOUNDS];
 unsigned soundSources[MAX_SOUNDS];
@@ -30,6 +32,11 @@ bool audioAvailable() {
     return audioContext != nullptr;
 }
 
+int openAlFormat(int channels, int bitsPerSample) {
+    if (channels == 1) return bitsPerSample == 8 ? AL_FORMAT_MONO8 : AL_FORMAT_MONO16;
+    return bitsPerSample == 8 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16;
+}
+
 void loadSound(const char* path) {
     if (soundCount >= MAX_SOUNDS) {
         std::fprintf(stderr, "Quorvex: no sound slot left for %s\n", path);
@@ -38,21 +45,14 @@ void loadSound(const char* path) {
     int slot = soundCount++;
     if (!audioAvailable()) return;  // the slot is taken but stays silent
     alGenBuffers(1, &soundBuffers[slot]);
-    // alutLoadWAVFile leaves these untouched when it cannot read the file.
-    ALenum format = AL_FORMAT_MONO16;
-    ALvoid* data = nullptr;
-    ALsizei size = 0;
-    ALsizei rate = 0;
-    ALboolean loop = AL_FALSE;
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    alutLoadWAVFile(const_cast<ALbyte*>(reinterpret_cast<const ALbyte*>(path)), &format, &data,
-                    &size, &rate, &loop);
-    if (data) {
-        alBufferData(soundBuffers[slot], format, data, size, rate);
-        alutUnloadWAV(format, data, size, rate);
+    WavSound sound;
+    std::string why;
+    if (readWavSound(path, &sound, &why)) {
+        alBufferData(soundBuffers[slot], openAlFormat(sound.channels, sound.bitsPerSample),
+                     sound.samples.data(), static_cast<ALsizei>(sound.samples.size()), sound.rate);
+    } else {
+        std::fprintf(stderr, "Quorvex: sound %s stays silent: %s\n", path, why.c_str());
     }
-#pragma GCC diagnostic pop
     alGenSources(1, &soundSources[slot]);
     alSourcei(soundSources[slot], AL_BUFFER, static_cast<ALint>(soundBuffers[slot]));
 }

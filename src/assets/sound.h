@@ -14,4 +14,6 @@ bool initAudio();
 bool audioAvailable();
 // Fills the next slot from a WAV file; an unreadable file gives a silent slot.
 void loadSound(const char* path);
+// The OpenAL format (an ALenum) of samples of 1 or 2 channels of 8 or 16 bits.
+int openAlFormat(int channels, int bitsPerSample);
 void playSound(int slot);

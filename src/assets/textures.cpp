@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
+#include "assets/bmp.h"
 #include "assets/sound.h"
 #include "core/game_state.h"
-#include "platform/bmp.h"
 #include "platform/gl.h"
 #include "platform/services.h"
 

@@ -5,6 +5,9 @@
 // A modal box with an OK button; returns when it is dismissed. The text also
 // goes to standard error. With no display the call returns at once.
 void showMessageBox(const char* caption, const char* text);
+// The same box, with `detail` on standard error in place of the text: for a
+// box whose text is fixed but does not say enough alone (which file, why).
+void showMessageBoxWithDetail(const char* caption, const char* text, const char* detail);
 
 // Queues a quit request behind the events already waiting.
 void requestQuit();

@@ -643,10 +643,11 @@ def close_window_keeps(args):
             check(game.messages() == [], "unexpected messages: %r" % game.messages())
 
 
-def expect_box(s, game, title, text):
+def expect_box(s, game, title, text, detail=None):
+    """`detail`: what standard error says in place of the box's text, when it says more."""
     box = s.wait_box(title)
     deadline = time.monotonic() + 5
-    line = "%s: %s" % (title, text)
+    line = "%s: %s" % (title, detail or text)
     while line not in game.messages():
         check(time.monotonic() < deadline, "standard error lacks %r: %r" % (line, game.messages()))
         time.sleep(0.05)
@@ -732,7 +733,8 @@ def startup_texture_missing(args):
         missing = s.manifest().textures[2]
         s.remove(missing)
         game = s.start()
-        expect_box(s, game, "Error", "Failed to open DIB file %s." % missing)
+        expect_box(s, game, "Error", "Failed to open DIB file %s." % missing,
+                   "Failed to open DIB file %s. No such file or directory." % missing)
         game.wait_window()
         picture = MenuPicture(s)
         away = s.ndc_to_screen(0.7, 0.3)

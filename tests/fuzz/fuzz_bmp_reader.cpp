@@ -1,4 +1,5 @@
 #include "fuzz_input.h"
+#include "sdl_bmp.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const char* path = writeFuzzInput("picture.bmp", data, size);
@@ -6,5 +7,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RgbImage image;
     bool decoded = readBmpImage(path, &image);
     requireSound(checkBmpResult(decoded, image));
+    Dib dib;
+    std::string why;
+    if (loadDib(path, &dib, &why) == BmpError::None) requireSound(compareWithSdl(dib));
     return 0;
 }

@@ -9,11 +9,12 @@
 #include <string>
 
 #include "app/video_settings.h"
+#include "assets/bmp.h"
 #include "assets/textures.h"
+#include "assets/wav.h"
 #include "core/game_state.h"
 #include "game/flow.h"
 #include "game/totals.h"
-#include "platform/bmp.h"
 #include "platform/window.h"
 #include "playfield/level.h"
 #include "playfield_checks.h"
@@ -53,6 +54,20 @@ inline std::string checkBmpResult(bool decoded, const RgbImage& image) {
     bool known = text == "Unknown DIB file format." || text == "Image file conversion error." ||
                  text == "Out of memory." || text.rfind("Failed to open DIB file ", 0) == 0;
     if (boxes[0].caption != "Error" || !known) return "unknown message: " + text;
+    return "";
+}
+
+inline std::string checkWavResult(bool read, const WavSound& sound, const std::string& why,
+                                  size_t fileSize) {
+    if (!read) return why.empty() ? "a refused sound gave no reason" : "";
+    if (sound.channels != 1 && sound.channels != 2)
+        return "channels " + std::to_string(sound.channels);
+    if (sound.bitsPerSample != 8 && sound.bitsPerSample != 16) {
+        return "bits " + std::to_string(sound.bitsPerSample);
+    }
+    if (sound.rate < 0) return "a negative rate";
+    // mu-law samples are widened to two bytes each.
+    if (sound.samples.size() > 2 * fileSize) return "more samples than the file holds";
     return "";
 }
 

@@ -8,8 +8,12 @@ void resetServiceRecord() {
     serviceRecord = ServiceRecord();
 }
 
+void showMessageBoxWithDetail(const char* caption, const char* text, const char* detail) {
+    serviceRecord.boxes.push_back({caption, text, detail});
+}
+
 void showMessageBox(const char* caption, const char* text) {
-    serviceRecord.boxes.push_back({caption, text});
+    showMessageBoxWithDetail(caption, text, text);
 }
 
 void requestQuit() {

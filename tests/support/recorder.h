@@ -8,6 +8,7 @@
 struct RecordedBox {
     std::string caption;
     std::string text;
+    std::string detail;  // what standard error gets in place of the text
 };
 
 struct ServiceRecord {

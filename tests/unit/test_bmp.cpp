@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "platform/bmp.h"
+#include "assets/bmp.h"
 #include "recorder.h"
 #include "temp_dir.h"
 
@@ -334,17 +335,67 @@ TEST_F(BmpReader, AHeaderFromAnotherEncoderItDoesNotKnowIsUnknown) {
 TEST_F(BmpReader, AFileThatCannotBeOpenedNamesItsPath) {
     dir.write("empty.bmp", "");
     dir.write("folder/inside.bmp", asString(withFileHeader(infoHeader(3, 2, 24), ROWS24)));
-    // The path goes into the text as it is, never as a format.
-    const char* paths[] = {"missing.bmp", "no such %s %n %d.bmp", "empty.bmp", "folder"};
-    for (const char* path : paths) {
-        SCOPED_TRACE(path);
+    ASSERT_EQ(mkfifo("fifo.bmp", 0600), 0);
+    // The path goes into the text as it is, never as a format. A FIFO or a
+    // device is refused at once instead of waiting for a writer or reading
+    // without end.
+    const struct {
+        const char* path;
+        const char* why;  // on standard error
+    } cases[] = {
+        {"missing.bmp", "No such file or directory"},
+        {"no such %s %n %d.bmp", "No such file or directory"},
+        {"empty.bmp", "The file is empty"},
+        {"folder", "Not a regular file"},
+        {"fifo.bmp", "Not a regular file"},
+        {"/dev/zero", "Not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
         resetServiceRecord();
         RgbImage image;
-        EXPECT_FALSE(readBmpImage(path, &image));
+        EXPECT_FALSE(readBmpImage(c.path, &image));
         ASSERT_EQ(serviceRecord.boxes.size(), 1u);
         EXPECT_EQ(serviceRecord.boxes[0].caption, "Error");
         EXPECT_EQ(serviceRecord.boxes[0].text,
-                  "Failed to open DIB file " + std::string(path) + ".\n");
+                  "Failed to open DIB file " + std::string(c.path) + ".\n");
+        EXPECT_EQ(serviceRecord.boxes[0].detail,
+                  "Failed to open DIB file " + std::string(c.path) + ". " + c.why + ".");
+    }
+}
+
+// The box keeps its fixed text; standard error names the file and says what
+// is wrong, so that a player can tell a picture too large from memory running out.
+TEST_F(BmpReader, StandardErrorNamesTheFileAndWhatIsWrongWithIt) {
+    const struct {
+        const char* name;
+        Bytes file;
+        const char* text;
+        const char* why;
+    } cases[] = {
+        {"v4.bmp", withFileHeader(infoHeader(3, 2, 24, 0, 0, 108), ROWS24), UNKNOWN,
+         "An information header of 108 bytes (only 12 and 40 are read)"},
+        {"wide.bmp", withFileHeader(infoHeader(100000, 1, 24), ROWS24), MEMORY,
+         "The picture is too large: 100000 x 1 pixels, at most 16384 a side and 67108864 in all"},
+        {"square.bmp", withFileHeader(infoHeader(16384, 16384, 24), ROWS24), MEMORY,
+         "The picture is too large: 16384 x 16384 pixels, at most 16384 a side and 67108864 in "
+         "all"},
+        {"short.bmp", truncated(withFileHeader(infoHeader(3, 2, 24), ROWS24), 5), CONVERSION,
+         "The file ends before the last row of pixels"},
+        {"depth.bmp", withFileHeader(infoHeader(3, 2, 7), ROWS24), CONVERSION,
+         "Depth 7 with compression 0"},
+        {"index.bmp", withFileHeader(join({infoHeader(3, 2, 8, 0, 2), quadPalette(2)}), ROWS8),
+         CONVERSION, "A pixel of colour 2 in a palette of 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetServiceRecord();
+        std::string path = dir.write(c.name, asString(c.file));
+        RgbImage image;
+        EXPECT_FALSE(readBmpImage(path.c_str(), &image));
+        ASSERT_EQ(serviceRecord.boxes.size(), 1u);
+        EXPECT_EQ(serviceRecord.boxes[0].text, c.text);
+        EXPECT_EQ(serviceRecord.boxes[0].detail, path + ": " + c.text + " " + c.why + ".");
     }
 }
 

@@ -21,6 +21,13 @@ std::string replayBmp(const std::string& path) {
     return checkBmpResult(decoded, image);
 }
 
+std::string replayWav(const std::string& path) {
+    WavSound sound;
+    std::string why;
+    bool read = readWavSound(path.c_str(), &sound, &why);
+    return checkWavResult(read, sound, why, readWholeFile(path.c_str()).size());
+}
+
 std::string replayManifest(const std::string& path) {
     TempDir folder;  // no name in the manifest can reach a real file
     resetManifestState();
@@ -62,8 +69,11 @@ struct Reader {
 };
 
 const Reader readers[] = {
-    {"bmp_reader", replayBmp},       {"asset_manifest", replayManifest},
-    {"level_loader", replayLevel},   {"video_settings", replayVideoSettings},
+    {"bmp_reader", replayBmp},
+    {"wav_reader", replayWav},
+    {"asset_manifest", replayManifest},
+    {"level_loader", replayLevel},
+    {"video_settings", replayVideoSettings},
     {"totals_reader", replayTotals},
 };
 

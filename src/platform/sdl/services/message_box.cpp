@@ -5,11 +5,15 @@
 
 #include "platform/services.h"
 
-void showMessageBox(const char* caption, const char* text) {
-    size_t length = std::strlen(text);
-    bool endsWithBreak = length > 0 && text[length - 1] == '\n';
-    std::fprintf(stderr, "%s: %s%s", caption, text, endsWithBreak ? "" : "\n");
+void showMessageBoxWithDetail(const char* caption, const char* text, const char* detail) {
+    size_t length = std::strlen(detail);
+    bool endsWithBreak = length > 0 && detail[length - 1] == '\n';
+    std::fprintf(stderr, "%s: %s%s", caption, detail, endsWithBreak ? "" : "\n");
     std::fflush(stderr);
     // Returns at once when no box can be shown (no display).
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr);
+}
+
+void showMessageBox(const char* caption, const char* text) {
+    showMessageBoxWithDetail(caption, text, text);
 }
