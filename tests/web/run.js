@@ -324,6 +324,13 @@ class Game {
     return new Picture(readPng(png));
   }
 
+  // The whole page, for what is drawn around the game (the dialog, the end).
+  async pageShot(label) {
+    if (!this.scenario.shots) return;
+    const name = `${String(++this.shots).padStart(2, '0')}-${label}.png`;
+    await this.page.screenshot({path: path.join(this.scenario.shots, name)});
+  }
+
   async waitFor(label, test, limitMs = 15000) {
     const deadline = Date.now() + limitMs;
     for (;;) {
@@ -508,6 +515,7 @@ scenarios.scores_exit_reload = {
     await game.frames(25);
     await game.clickButton('Exit');
     await game.page.waitForSelector('body[data-state="ended"]', {timeout: 10000});
+    await game.pageShot('ended');
     const goodbye = await game.page.$eval('#ended', e => e.innerText);
     check(/Thanks for playing/.test(goodbye) && /New game/.test(goodbye),
           `the end page reads "${goodbye}"`);
@@ -533,6 +541,7 @@ scenarios.missing_level = {
     check(dialog !== null, 'no dialog for the missing level');
     check(dialog.caption === 'File not found' && dialog.text === 'Levels/Level_01.lvl',
           `the dialog reads "${dialog.caption}: ${dialog.text}"`);
+    await game.pageShot('dialog');
     const hidden = await game.page.$eval('#canvas', c => c.hidden);
     check(hidden, 'the game was shown before the dialog was dismissed');
     await game.pressOk();
