@@ -569,6 +569,63 @@ scenarios.quick_tap = {
   },
 };
 
+scenarios.pointer_lock = {
+  about: 'while playing the pointer is locked and moves the paddle by its motion, which ' +
+      'cannot leave the game; the browser taking the pointer back opens the menu',
+  edit: oneBrickLevel,
+  async run(game) {
+    await game.clickButton('New game');
+    await game.move(WIDTH / 2, HEIGHT / 2);
+    await game.press();  // launches the ball, and takes the pointer
+    const locked = await game.page.evaluate(
+        () => document.pointerLockElement === document.getElementById('canvas'));
+    check(locked, 'the pointer was not locked by the click that launched the ball');
+    // Locked, the mouse moves by its motion: far past the right edge.
+    for (let i = 0; i < 10; ++i) await game.page.mouse.move(WIDTH / 2 + 200 * (i + 1), HEIGHT / 2);
+    await game.frames(3);
+    const right = paddleColumn(await game.shot('pushed-right'));
+    check(Math.abs(right - paddleColumnFor(WIDTH - 1)) <= 3,
+          `pushed far right, the paddle is at ${right}, expected ${paddleColumnFor(WIDTH - 1)}`);
+    const playing = await game.shot('playing');
+    // The browser lets the pointer go (its own Escape, another window).
+    await game.page.evaluate(() => document.exitPointerLock());
+    await game.frames(5);
+    const menu = await game.shot('menu');
+    check(difference(playing, menu, menu.box(-1, -0.5, 1, 0.7)).share > 0.3,
+          'losing the pointer lock did not open the menu');
+    check(!(await game.page.evaluate(() => document.pointerLockElement)),
+          'the pointer is still locked in the menu');
+    log(`paddle at ${right} with the pointer pushed past the edge; the menu opened on release`);
+  },
+};
+
+scenarios.scaled = {
+  about: 'the game scaled to fit a larger window with its shape kept, clicks mapped to ' +
+      'its own pixels; the full-screen button',
+  async run(game) {
+    await game.page.setViewport({width: 1300, height: 932});
+    await game.frames(3);
+    const rect = await game.canvasRect();
+    check(rect.width === 1200 && rect.height === 900,
+          `in 1300 x 900 the game is ${rect.width} x ${rect.height}, expected 1200 x 900`);
+    check(Math.abs(rect.left - 50) <= 1, `the scaled game is not centred (left ${rect.left})`);
+    await game.clickButton('Scores');
+    await game.page.setViewport({width: WIDTH, height: HEIGHT + 32});
+    await game.frames(3);
+    const panel = await game.shot('scores-opened-scaled');
+    check(readNumber(panel, game.font, PANEL.score) === 0,
+          'a click on the scaled "Scores" button did not open the panel');
+    await game.page.click('#full-screen');
+    await game.frames(5);
+    const full = await game.page.evaluate(() => ({
+      element: document.fullscreenElement !== null,
+      bar: getComputedStyle(document.getElementById('bar')).display,
+    }));
+    check(full.element, 'the full-screen button did not go full screen');
+    check(full.bar === 'none', 'the button bar stays in full screen');
+  },
+};
+
 scenarios.touch_steering = {
   about: 'a finger on the playfield steers the paddle; lifting it launches nothing',
   edit: oneBrickLevel,
