@@ -123,10 +123,10 @@ BENCHMARK_CAPTURE(BM_BareFrameWithSprites, one_picture, true)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-void BM_RenderFrameFirstLevel(benchmark::State& state) {
+void renderLevelFrames(benchmark::State& state, const char* level) {
     if (!openGameWindow(state)) return;
     clearPlayfield();
-    loadLevel("Levels/Level_01.lvl");
+    loadLevel(level);
     gameState.menuVisible = 0;
     gameState.ballLaunched = 0;
     gameState.dt = 0;
@@ -136,5 +136,15 @@ void BM_RenderFrameFirstLevel(benchmark::State& state) {
     }
     countFrames(state);
 }
+void BM_RenderFrameFirstLevel(benchmark::State& state) {
+    renderLevelFrames(state, "Levels/Level_01.lvl");
+}
 BENCHMARK(BM_RenderFrameFirstLevel)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The fullest level of the default folder: the browser build's benchmark scene
+// (tests/web/bench.js), for the two to be set side by side.
+void BM_RenderFrameFullestLevel(benchmark::State& state) {
+    renderLevelFrames(state, "Levels/Level_10.lvl");
+}
+BENCHMARK(BM_RenderFrameFullestLevel)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace

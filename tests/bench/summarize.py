@@ -130,11 +130,15 @@ def main():
                f"{quad_start['peak_rss_MiB'] - bare_start['peak_rss_MiB']:+.1f} MiB over the empty window |")
     steps, renderer = steps_table(result_dir)
     first_level = find(m, "BM_RenderFrameFirstLevel")
+    fullest_level = find(m, "BM_RenderFrameFullestLevel")
     sprites_only = find(m, "BM_BareFrameWithSprites/own_pictures")
     one_picture = find(m, "BM_BareFrameWithSprites/one_picture")
     out.append(f"| render frame, first level of the default folder | "
                f"{first_level['ns'] / 1e6:.2f} ms ({first_level['fps']:.0f} fps) | "
                f"{first_level['ns'] / bare['ns']:.2f} × the bare frame |")
+    out.append(f"| render frame, fullest level of the default folder (the browser's scene) | "
+               f"{fullest_level['ns'] / 1e6:.2f} ms ({fullest_level['fps']:.0f} fps) | "
+               f"{fullest_level['ns'] / bare['ns']:.2f} × the bare frame |")
     out.append(f"| bare frame plus the worst case's sprites only | "
                f"{sprites_only['ns'] / 1e6:.2f} ms ({sprites_only['fps']:.0f} fps) | "
                f"{sprites_only['ns'] / bare['ns']:.2f} × the bare frame |")

@@ -399,8 +399,8 @@ function startServer(root) {
   });
 }
 
-function launchBrowser(userDataDir) {
-  const args = [
+function launchBrowser(userDataDir, extraArgs = []) {
+  const args = [...extraArgs,
     '--headless=new', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
     '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
@@ -719,4 +719,4 @@ if (require.main === module) {
     process.exitCode = 1;
   });
 }
-module.exports = {Picture, readGlyphs, readNumber, paddleColumn, HUD, PANEL};
+module.exports = {Game, check, launchBrowser, prepare, startServer, WIDTH, HEIGHT};
