@@ -235,6 +235,20 @@ function paddleColumnFor(cursorX) {
 
 // ---------------------------------------------------------------- the page
 
+// Every sound the page starts through Web Audio, with the loudest sample of
+// its buffer: what OpenAL made of the game's WAV files. Runs in the page.
+function recordSounds() {
+  window.soundsStarted = [];
+  const start = AudioBufferSourceNode.prototype.start;
+  AudioBufferSourceNode.prototype.start = function(...args) {
+    let peak = 0;
+    const samples = this.buffer ? this.buffer.getChannelData(0) : [];
+    for (let i = 0; i < samples.length; ++i) peak = Math.max(peak, Math.abs(samples[i]));
+    window.soundsStarted.push({seconds: this.buffer ? this.buffer.duration : 0, peak});
+    return start.apply(this, args);
+  };
+}
+
 class Game {
   constructor(scenario, page) {
     this.scenario = scenario;
@@ -249,7 +263,15 @@ class Game {
     });
   }
 
+  sounds() {
+    return this.page.evaluate(() => ({
+      started: window.soundsStarted,
+      context: typeof AL !== 'undefined' && AL.currentCtx ? AL.currentCtx.audioCtx.state : 'none',
+    }));
+  }
+
   async open(url) {
+    await this.page.evaluateOnNewDocument(recordSounds);
     const started = Date.now();
     await this.page.goto(url);
     await this.page.waitForSelector('body[data-state="playing"], #dialog:not([hidden])',
@@ -470,11 +492,16 @@ async function breakOneBrick(game, {quick = false} = {}) {
 }
 
 scenarios.brick_breaks = {
-  about: 'a launched ball breaks the one brick and the HUD counts it',
+  about: 'a launched ball breaks the one brick, the HUD counts it and the sounds play',
   edit: oneBrickLevel,
   async run(game) {
     const score = await breakOneBrick(game);
-    log(`brick broken, score ${score}`);
+    const sounds = await game.sounds();
+    check(sounds.context === 'running', `the audio is ${sounds.context} after the clicks`);
+    const heard = sounds.started.filter(s => s.seconds > 0 && s.peak > 0.01);
+    check(heard.length >= 2, `${heard.length} sounds played, expected the brick's and the ` +
+          'level\'s at least');
+    log(`brick broken, score ${score}, ${heard.length} sounds played`);
   },
 };
 
@@ -532,21 +559,43 @@ scenarios.scores_exit_reload = {
   },
 };
 
-scenarios.missing_level = {
-  about: 'a missing first level: its dialog in the page before the game shows, then ' +
-      'the game ends as on the desktop',
-  edit: game => fs.rmSync(path.join(game, 'Levels', 'Level_01.lvl')),
+scenarios.missing_files = {
+  about: 'a missing picture and a missing first level: their dialogs in the page, one at a ' +
+      'time and in order, before the game shows; then the game ends as on the desktop',
+  edit: game => {
+    fs.rmSync(path.join(game, 'Textures', 'bonus_slow.bmp'));
+    fs.rmSync(path.join(game, 'Levels', 'Level_01.lvl'));
+  },
+  async run(game) {
+    const expected = [
+      ['Error', 'Failed to open DIB file Textures/bonus_slow.bmp.\n'],
+      ['File not found', 'Levels/Level_01.lvl'],
+    ];
+    for (const [caption, text] of expected) {
+      const dialog = await game.dialog();
+      check(dialog !== null, `no dialog "${caption}: ${text}"`);
+      check(dialog.caption === caption && dialog.text === text,
+            `the dialog reads "${dialog.caption}: ${dialog.text}", expected "${caption}: ${text}"`);
+      await game.pageShot('dialog');
+      const hidden = await game.page.$eval('#canvas', c => c.hidden);
+      check(hidden, 'the game was shown before the dialogs were dismissed');
+      await game.pressOk();
+    }
+    check(await game.dialog() === null, 'a dialog stayed');
+    await game.page.waitForSelector('body[data-state="ended"]', {timeout: 10000});
+  },
+};
+
+scenarios.bad_video_mode = {
+  about: 'a size the game does not know: its dialog, then the game ends',
+  edit: game => fs.writeFileSync(path.join(game, 'Video.ini'), '32 801 600 0\n'),
   async run(game) {
     const dialog = await game.dialog();
-    check(dialog !== null, 'no dialog for the missing level');
-    check(dialog.caption === 'File not found' && dialog.text === 'Levels/Level_01.lvl',
-          `the dialog reads "${dialog.caption}: ${dialog.text}"`);
-    await game.pageShot('dialog');
-    const hidden = await game.page.$eval('#canvas', c => c.hidden);
-    check(hidden, 'the game was shown before the dialog was dismissed');
+    check(dialog && dialog.caption === 'Error' && dialog.text === 'Video mode is not correct!',
+          `the dialog reads ${JSON.stringify(dialog)}`);
     await game.pressOk();
-    check(await game.dialog() === null, 'the dialog stayed');
     await game.page.waitForSelector('body[data-state="ended"]', {timeout: 10000});
+    check(game.errors.length === 0, `errors in the page: ${game.errors.join('; ')}`);
   },
 };
 

@@ -1,21 +1,23 @@
 #include <emscripten.h>
-#include <unistd.h>
 
 #include <cstdio>
 
 #include "platform/services.h"
 
 EM_JS(void, pageQueueQuit, (), { Quorvex.queueQuit(); });
-EM_JS(void, pageShowEnded, (), { Quorvex.showEnded(); });
+// A tab cannot close itself: the page shows that the game has ended, and the
+// program stays suspended for good where it is (an _exit would surface in the
+// page as an uncaught exception).
+EM_ASYNC_JS(void, pageEndForGood, (), {
+    Quorvex.showEnded();
+    await new Promise(() = > {});
+});
 
 void requestQuit() {
     pageQueueQuit();
 }
 
-// A tab cannot close itself: the page shows that the game has ended, and
-// _exit stops the program where it is.
 void exitProcessNow() {
     std::fflush(stderr);
-    pageShowEnded();
-    _exit(0);
+    pageEndForGood();
 }
