@@ -1,8 +1,17 @@
 #include "platform/events.h"
 
-#include "platform/web/page_bridge.h"
+#include <emscripten.h>
 
 namespace {
+// The kinds of input the page queues (page/pre.js numbers them the same).
+enum PageEventKind {
+    PageKeyDown = 0,
+    PageKeyUp = 1,
+    PageButtonDown = 2,
+    PageButtonUp = 3,
+    PageQuit = 4,
+};
+
 // The page sends DOM key codes, which for the keys the game has names for are
 // the values of its Key names.
 Key keyFor(int domKey) {

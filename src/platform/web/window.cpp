@@ -12,7 +12,7 @@ int requestedBitsPerPixel = 0;
 uint32_t requestedWidth = 0, requestedHeight = 0;
 }  // namespace
 
-EM_JS(void, pageShowCanvas, (int width, int height), { Quorvex.showCanvas(width, height); });
+EM_JS(void, pageShowCanvas, (), { Quorvex.showCanvas(); });
 // One frame per display refresh: the browser shows what was drawn when the
 // program yields, and the next frame starts at the next animation frame.
 EM_ASYNC_JS(void, pageWaitForNextFrame, (), { await Quorvex.nextFrame(); });
@@ -28,7 +28,7 @@ void requestDisplayMode(int bitsPerPixel, uint32_t width, uint32_t height) {
 
 bool initVideo() {
     if (!glfwInit()) {
-        std::fprintf(stderr, "Quorvex: this browser offers no WebGL\n");
+        std::fprintf(stderr, "Quorvex: cannot start GLFW\n");
         return false;
     }
     return true;
@@ -50,9 +50,7 @@ bool createGameWindow(const char* title, uint32_t width, uint32_t height) {
 }
 
 void showGameWindow() {
-    int w = 0, h = 0;
-    if (gameWindow) glfwGetWindowSize(gameWindow, &w, &h);
-    pageShowCanvas(w, h);
+    pageShowCanvas();
 }
 
 void swapGameWindow() {

@@ -4,7 +4,7 @@
 // the clock.
 
 var Quorvex = {
-  // Event kinds as the C++ side (page_bridge.h) numbers them.
+  // Event kinds as the C++ side (events.cpp) numbers them.
   KEY_DOWN: 0,
   KEY_UP: 1,
   BUTTON_DOWN: 2,
@@ -228,7 +228,7 @@ var Quorvex = {
     canvas.style.height = Math.floor(canvas.height * scale) + 'px';
   },
 
-  showCanvas: function(width, height) {
+  showCanvas: function() {
     Quorvex.canvas.hidden = false;
     Quorvex.fit();
     document.body.setAttribute('data-state', 'playing');
