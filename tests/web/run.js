@@ -401,7 +401,7 @@ function prepare(args, root, name, edit) {
   childProcess.execFileSync('python3', [
     FILE_PACKAGER, 'quorvex.data', '--preload', `${game}@/game`,
     `${path.join(args.buildDir, 'host', 'fonts')}@/fonts`, '--js-output=quorvex-data.js',
-  ], {cwd: folder, stdio: ['ignore', 'ignore', 'inherit']});
+  ], {cwd: folder, stdio: 'pipe'});  // its advice to the build is for programs packed with it
   return folder;
 }
 
@@ -462,7 +462,9 @@ scenarios.menu = {
           `(mean ${whole.mean.toFixed(2)} levels); in the "New game" button ` +
           `${(100 * text.share).toFixed(2)}%`);
       scenario.figures.desktopDifference = whole;
-      check(whole.share < 0.02, 'the menu is far from the desktop build\'s');
+      // What differs is a few dozen pixels: the cursor sprite (the page builds
+      // its own mipmaps) and the corners of the wide button outlines.
+      check(whole.share < 0.001, 'the menu is far from the desktop build\'s');
     }
     const before = menu.mean(buttonBox(menu, 'Scores', 4));
     const [x, y] = BUTTONS.Scores;
