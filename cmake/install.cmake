@@ -83,8 +83,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # libopengl0: the game links GLVND's libOpenGL, which libgl1 does not bring.
+# x11-utils: xmessage, in which the launcher shows why the game cannot start.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "libsdl2-2.0-0, libx11-6, libopenal1, libfreetype6, libfontconfig1, fonts-liberation, libgl1, libopengl0, libglu1-mesa")
+  "libsdl2-2.0-0, libx11-6, libopenal1, libfreetype6, libfontconfig1, fonts-liberation, libgl1, libopengl0, libglu1-mesa, x11-utils")
 # SDL draws its message boxes with the X server's core fonts.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xfonts-base")
 # Adds the lowest versions the binary needs, and the C and C++ runtimes, when

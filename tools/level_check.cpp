@@ -1,8 +1,11 @@
 #include "level_check.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
+
+#include "platform/text_file.h"
 
 namespace {
 // Room for float rounding: a brick on the grid may touch a wall or a neighbour.
@@ -145,14 +148,14 @@ int countBreakable(const LevelCheck& check) {
 
 LevelCheck checkLevelFile(const char* path) {
     LevelCheck check = {};
-    FILE* file = std::fopen(path, "r");
+    FILE* file = openTextFile(path);
     if (!file) {
         addProblem(&check, 0, "cannot be opened");
         return check;
     }
     check.opened = true;
-    int count = 0;
-    LevelReadStatus status = readLevelCount(file, &count);
+    long long wideCount = 0;
+    LevelReadStatus status = readLevelCount(file, &wideCount);
     if (status != LevelReadOk) {
         addProblem(&check, 0,
                    status == LevelReadEnd
@@ -161,8 +164,14 @@ LevelCheck checkLevelFile(const char* path) {
         std::fclose(file);
         return check;
     }
+    if (wideCount > INT_MAX) {
+        addProblem(&check, 0, format("brick count %lld is too large", wideCount));
+        std::fclose(file);
+        return check;
+    }
+    if (wideCount < 0) addProblem(&check, 0, format("brick count %lld is negative", wideCount));
+    int count = wideCount < INT_MIN ? INT_MIN : static_cast<int>(wideCount);
     check.declaredCount = count;
-    if (count < 0) addProblem(&check, 0, format("brick count %d is negative", count));
     if (count > MAX_LEVEL_BRICKS) {
         addProblem(&check, 0,
                    format("%d bricks; the playfield holds at most %d", count, MAX_LEVEL_BRICKS));

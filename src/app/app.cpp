@@ -15,6 +15,7 @@
 #include "platform/cursor.h"
 #include "platform/gl.h"
 #include "platform/services.h"
+#include "platform/signals.h"
 #include "platform/window.h"
 #include "playfield/level.h"
 
@@ -82,6 +83,7 @@ LoopPass runLoopPass() {
 
 int runGame() {
     if (!initVideo()) return 1;
+    endOnTerminationSignals();  // after SDL's start, which sets up handlers of its own
     readVideoSettings("Video.ini");
     if (!createGameWindow("Quorvex", gameState.screenWidth, gameState.screenHeight)) return 1;
     windowProc(Message{MsgCreate, KeyNone});

@@ -4,6 +4,7 @@
 
 #include "core/game_state.h"
 #include "platform/services.h"
+#include "platform/text_file.h"
 #include "platform/window.h"
 
 bool isAcceptedWidth(long width) {
@@ -15,7 +16,7 @@ bool isAcceptedHeight(long height) {
 }
 
 void readVideoSettings(const char* path) {
-    FILE* file = std::fopen(path, "r");
+    FILE* file = openTextFile(path);
     if (!file) {
         showMessageBox("Error", "Video.ini not found");
         requestQuit();

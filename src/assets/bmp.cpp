@@ -9,6 +9,7 @@
 #include <string>
 
 #include "assets/bmp_dib.h"
+#include "assets/little_endian.h"
 #include "platform/files.h"
 #include "platform/services.h"
 
@@ -29,14 +30,6 @@ constexpr int64_t INFO_HEADER_SIZE = 40;
 constexpr int64_t BITFIELD_MASKS_SIZE = 12;
 constexpr int64_t MAX_HEADER_BYTES =
     FILE_HEADER_SIZE + INFO_HEADER_SIZE + BITFIELD_MASKS_SIZE + 256 * 4;
-
-uint32_t readLe16(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8;
-}
-
-uint32_t readLe32(const uint8_t* p) {
-    return readLe16(p) | readLe16(p + 2) << 16;
-}
 
 bool isSupportedDepth(uint32_t bitCount) {
     return bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 16 || bitCount == 24 ||
@@ -248,12 +241,17 @@ bool channelsOf(const Dib& dib, Channels* channels) {
     }
     const uint8_t* masks = dib.header.data() + dib.headerSize;
     uint32_t red = readLe32(masks), green = readLe32(masks + 4), blue = readLe32(masks + 8);
+    if (red == 0) {
+        *channels = dib.bitCount == 16 ? RGB565 : XRGB8888;
+        return true;
+    }
     struct Known {
         uint32_t bitCount, red, green, blue;
         Channels channels;
     };
     static const Known known[] = {
         {16, 0xf800, 0x07e0, 0x001f, RGB565},
+        // Read as 5-6-5 too, as the game's pictures always have been.
         {16, 0x003f, 0x07c0, 0xf800, RGB565},
         {16, 0x7c00, 0x03e0, 0x001f, RGB555},
         {16, 0x001f, 0x03e0, 0x7c00, BGR555},
@@ -263,10 +261,6 @@ bool channelsOf(const Dib& dib, Channels* channels) {
         {32, 0x0000ff00, 0x00ff0000, 0xff000000, BGRX8888},
         {32, 0xff000000, 0x00ff0000, 0x0000ff00, RGBX8888},
     };
-    if (red == 0) {
-        *channels = dib.bitCount == 16 ? RGB565 : XRGB8888;
-        return true;
-    }
     for (const Known& k : known) {
         if (k.bitCount == dib.bitCount && k.red == red && k.green == green && k.blue == blue) {
             *channels = k.channels;

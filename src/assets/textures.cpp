@@ -10,15 +10,35 @@
 #include "core/game_state.h"
 #include "platform/gl.h"
 #include "platform/services.h"
+#include "platform/text_file.h"
 
 unsigned textureIds[MAX_TEXTURES];
 int textureCount;
 char levelFiles[MAX_LEVELS][MAX_NAME];
 
 namespace {
-// Reads one count; false when the file ends or holds no number there.
-bool readCount(FILE* file, int* count) {
-    return std::fscanf(file, "%d", count) == 1;
+// Reads one count; false when the file ends or holds no number there. Read
+// wide, so that a count past the int range is not taken for a negative one.
+bool readCount(FILE* file, long long* count) {
+    return std::fscanf(file, "%lld", count) == 1;
+}
+
+// With no level list "New game" has nothing to load; say so at once, naming
+// what is missing.
+void reportNoLevels(const char* path, bool countRead, long long count) {
+    char text[512];
+    if (!countRead) {
+        std::snprintf(text, sizeof text,
+                      "%s has no level list: after the sounds there is no level count.", path);
+    } else if (count <= 0) {
+        std::snprintf(text, sizeof text, "%s has no level list: the level count is %lld.", path,
+                      count);
+    } else {
+        std::snprintf(text, sizeof text,
+                      "%s has no level list: the level count is %lld, but no level names follow.",
+                      path, count);
+    }
+    showMessageBox("Error", text);
 }
 
 // Reads one name of at most 255 characters. A longer name is read to its end
@@ -73,7 +93,7 @@ void bindTextureSlot(int slot) {
 }
 
 void loadAssetManifest(const char* path) {
-    FILE* file = std::fopen(path, "r");
+    FILE* file = openTextFile(path);
     if (!file) {
         showMessageBox("Error", "File Setting.ini not found");
         requestQuit();
@@ -81,14 +101,20 @@ void loadAssetManifest(const char* path) {
     }
     static const char* const sectionNames[3] = {"texture", "sound", "level"};
     int storedLevels = 0;
+    bool levelCountRead = false;
+    long long levelCount = 0;
     // Textures, sounds, levels; a manifest that ends early keeps what it has read.
     for (int section = 0; section < 3; ++section) {
-        int count = 0;
+        long long count = 0;
         if (!readCount(file, &count)) break;
+        if (section == 2) {
+            levelCountRead = true;
+            levelCount = count;
+        }
         if (section == 2 && count > MAX_LEVELS) count = MAX_LEVELS;
         char name[MAX_NAME];
         bool fits = true;
-        for (int i = 0; i < count && readName(file, name, &fits); ++i) {
+        for (long long i = 0; i < count && readName(file, name, &fits); ++i) {
             if (!fits) {
                 std::fprintf(stderr, "Quorvex: %s name too long in %s\n", sectionNames[section],
                              path);
@@ -104,4 +130,5 @@ void loadAssetManifest(const char* path) {
     }
     gameState.levelCount = storedLevels;
     std::fclose(file);
+    if (storedLevels == 0) reportNoLevels(path, levelCountRead, levelCount);
 }

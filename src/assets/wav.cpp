@@ -7,20 +7,13 @@
 #include <cstring>
 #include <new>
 
+#include "assets/little_endian.h"
 #include "platform/files.h"
 
 namespace {
 
 constexpr uint16_t WAVE_FORMAT_PCM = 1;
 constexpr uint16_t WAVE_FORMAT_MULAW = 7;
-
-uint32_t readLe16(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8;
-}
-
-uint32_t readLe32(const uint8_t* p) {
-    return readLe16(p) | readLe16(p + 2) << 16;
-}
 
 // G.711 mu-law expansion to 16-bit linear.
 int16_t expandMulaw(uint8_t code) {
@@ -57,7 +50,7 @@ struct Format {
     uint16_t code = 0;
     uint16_t channels = 0;
     uint32_t rate = 0;
-    // For mu-law, the width of the samples once widened.
+    // For mu-law, twice what the file gives: 8-bit codes become 16-bit samples.
     uint16_t bitsPerSample = 0;
 };
 

@@ -25,6 +25,10 @@ struct GameState {
     int extraLifeScore;
     int totalScore;
     int totalBricks;
+    // This run's own share of the totals, which "Exit" adds to what
+    // Scores.ini holds by then (another game may have saved meanwhile).
+    int runScore;
+    int runBricks;
     int lives;
     int levelIndex;
     int levelCount;
@@ -32,5 +36,11 @@ struct GameState {
 };
 
 extern GameState gameState;
+
+constexpr int MAX_TOTAL = 2147483647;
+// a + b for totals of 0 or more, stopping at MAX_TOTAL instead of wrapping.
+int addToTotal(int total, int amount);
+// Raises the all-time totals and this run's share of them.
+void addToTotals(int points, int bricks);
 // 1 while that key is down, indexed by Key.
 extern uint8_t keyDown[256];

@@ -4,6 +4,8 @@
 #include "assets/textures.h"
 #include "core/game_state.h"
 #include "core/random.h"
+#include "game/totals.h"
+#include "platform/services.h"
 #include "playfield/ball.h"
 #include "playfield/bonuses.h"
 #include "playfield/bricks.h"
@@ -32,12 +34,27 @@ void resetGame() {
     clearPlayfield();
 }
 
+namespace {
+// Loads a level of the list during play. A level that cannot be opened ends
+// the game, which the player did not choose: the run's totals are saved
+// first, as "Exit" would. With no list at all the menu stays, from which
+// "Exit" still saves them.
+void loadListedLevel(int index) {
+    if (gameState.levelCount == 0) {
+        showMessageBox("Error", "Setting.ini lists no level files: there is no level to play.");
+        gameState.menuVisible = 1;
+        return;
+    }
+    if (!loadLevel(levelFiles[index])) writeTotals();
+}
+}  // namespace
+
 void startNewGame(bool showMenu) {
     resetGame();
     gameState.levelIndex = 0;
     gameState.levelComplete = 0;
     gameState.menuVisible = showMenu ? 1 : 0;
-    loadLevel(levelFiles[0]);
+    loadListedLevel(0);
 }
 
 void setScoreAndLives(int score, int lives) {
@@ -70,6 +87,6 @@ void onLeftButtonDown() {
     // The press that loads a level must not also launch its ball.
     gameState.ballLaunched = 0;
     clearPlayfield();
-    loadLevel(levelFiles[gameState.levelIndex]);
+    loadListedLevel(gameState.levelIndex);
     gameState.levelComplete = 0;
 }

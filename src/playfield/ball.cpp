@@ -75,7 +75,7 @@ void computeRimPoints(Ball& ball) {
 void addPoints(int points) {
     gameState.score += points;
     gameState.extraLifeScore += points;
-    gameState.totalScore += points;
+    addToTotals(points, 0);
 }
 
 void destroyBrick(int b) {
@@ -83,7 +83,7 @@ void destroyBrick(int b) {
     float by = bricks[b].y;
     playSound(0);
     addPoints(4);
-    gameState.totalBricks += 1;
+    addToTotals(0, 1);
     addSprite(8, 8, 1.0f, bx, by, 0.18f, 0.08f, 1, 1);
     spawnParticles(25, 25.0f, bx, by, 0.85f, 0.7f, 0.0f);
     if (drawRandom() % 8 == 1) spawnBonus(bx, by, 0.075f, 0.075f, drawRandom() % 2);

@@ -39,7 +39,7 @@ void catchBonus(const Bonus& b) {
             if (ball.speed < 0.5f) ball.speed = 0.5f;
         }
     }
-    gameState.totalScore += 10;
+    addToTotals(10, 0);
     gameState.score += 10;
     gameState.extraLifeScore += 10;
     playSound(3);

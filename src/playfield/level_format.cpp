@@ -10,8 +10,12 @@ LevelReadStatus statusOf(FILE* file, int converted, int wanted) {
 }
 }  // namespace
 
-LevelReadStatus readLevelCount(FILE* file, int* count) {
-    return statusOf(file, std::fscanf(file, "%d", count), 1);
+bool isCentreInPlayfield(float x, float y) {
+    return x >= -1.0f && x <= 1.0f && y <= PLAYFIELD_TOP_WALL_Y && y >= PADDLE_LINE_Y;
+}
+
+LevelReadStatus readLevelCount(FILE* file, long long* count) {
+    return statusOf(file, std::fscanf(file, "%lld", count), 1);
 }
 
 LevelReadStatus readLevelRecord(FILE* file, LevelRecord* record) {

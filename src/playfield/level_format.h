@@ -21,6 +21,13 @@ enum LevelReadStatus {
 // paddle's and the three walls', fill the 1024 segments.
 constexpr int MAX_LEVEL_BRICKS = 255;
 
-LevelReadStatus readLevelCount(FILE* file, int* count);
+// Where a brick's centre must lie to be seen and hit: between the side walls,
+// not above the top wall and not below the paddle.
+constexpr float PLAYFIELD_TOP_WALL_Y = 0.85f;
+constexpr float PADDLE_LINE_Y = -0.9f;
+bool isCentreInPlayfield(float x, float y);
+
+// Read wide, so that a count past the int range is seen as too large.
+LevelReadStatus readLevelCount(FILE* file, long long* count);
 LevelReadStatus readLevelRecord(FILE* file, LevelRecord* record);
 const char* describeLevelReadStatus(LevelReadStatus status);

@@ -2,7 +2,8 @@
 # Leaves the real game through "Exit" once per kill point, with SIGKILL sent
 # at that point of the Scores.ini write (see kill_points.cpp), until a run
 # passes every point and ends normally. After each run Scores.ini must hold
-# the old bytes or the new ones, nothing else.
+# the old bytes or the new ones, nothing else. The temporary files the killed
+# runs leave behind are kept, and the run that ends normally must remove them.
 #   kill_at_exit.sh GAME_FOLDER KILL_POINTS_LIBRARY      (needs DISPLAY)
 set -uo pipefail
 game=$1
@@ -39,9 +40,16 @@ fail() {
 points=0
 leftovers=0
 finished=0
-for point in $(seq 1 50); do
+# The writer's temporaries: Scores.ini and six letters or digits.
+temporaries() {
+    compgen -G 'Scores.ini.[[:alnum:]][[:alnum:]][[:alnum:]][[:alnum:]][[:alnum:]][[:alnum:]]' | wc -l
+}
+
+rm -f Scores.ini.*
+stale=0
+for point in $(seq 1 60); do
     cp "$work/old" Scores.ini
-    rm -f Scores.ini.*
+    before=$(temporaries)
     # The window of the game before must be gone before this one is looked for.
     for _ in $(seq 50); do
         xdotool search --name '^Quorvex$' >/dev/null 2>&1 || break
@@ -84,9 +92,11 @@ for point in $(seq 1 50); do
         if ! cmp -s Scores.ini "$work/old" && ! cmp -s Scores.ini "$work/new"; then
             fail "killed at point $point, Scores.ini holds '$(cat Scores.ini 2>&1)'"
         fi
-        if compgen -G 'Scores.ini.*' >/dev/null; then leftovers=$((leftovers + 1)); fi
+        if [ "$(temporaries)" -gt "$before" ]; then leftovers=$((leftovers + 1)); fi
     elif [ $rc -eq 0 ]; then
         cmp -s Scores.ini "$work/new" || fail "after a normal Exit Scores.ini holds '$(cat Scores.ini)'"
+        stale=$before
+        [ "$(temporaries)" -eq 0 ] || fail "after a normal Exit $(temporaries) temporary files are still there"
         finished=1
         break
     else
@@ -97,5 +107,5 @@ for point in $(seq 1 50); do
 done
 [ $finished -eq 1 ] || fail "the game never got past the last kill point"
 [ $points -gt 0 ] || fail "no kill point was reached: is the library preloaded?"
-echo "game exit kill: $points kill points, $failures damaged or failed, $leftovers left a temporary file"
+echo "game exit kill: $points kill points, $failures damaged or failed, $leftovers left a temporary file, $stale removed by the normal Exit"
 [ $failures -eq 0 ]

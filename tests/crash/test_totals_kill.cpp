@@ -13,24 +13,25 @@
 #include "temp_dir.h"
 
 namespace {
-// A child writes the totals over and over, switching between two pairs, and
-// is killed at a random moment: whatever the moment, Scores.ini must hold one
-// pair or the other, never a mixture, a part or nothing.
+// A child saves a run of one point and one brick over and over, and is
+// killed at a random moment: whatever the moment, Scores.ini must hold a
+// whole pair that some save wrote ("n n+111", n never going down), never a
+// mixture, a part or nothing.
 TEST(TotalsKill, ASigkillAtAnyMomentLeavesOneWholeTotalsFile) {
     TempDir folder;
-    const std::string pairs[2] = {"111 222", "-2147483648 2147483647"};
-    folder.write(TOTALS_FILE, pairs[0]);
+    folder.write(TOTALS_FILE, "0 111");
     std::mt19937 moments(7);
     constexpr int KILLS = 400;
-    int seen[2] = {0, 0};
+    int seen[2] = {0, 0};  // kills after which the file was as before, and after a new save
     int damaged = 0;
+    long long last = 0;
     for (int kill = 0; kill < KILLS; ++kill) {
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            for (int n = 0;; ++n) {
-                gameState.totalScore = n % 2 ? 111 : -2147483647 - 1;
-                gameState.totalBricks = n % 2 ? 222 : 2147483647;
+            readTotals();
+            for (;;) {
+                addToTotals(1, 1);
                 writeTotals();
             }
         }
@@ -40,25 +41,28 @@ TEST(TotalsKill, ASigkillAtAnyMomentLeavesOneWholeTotalsFile) {
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
         std::string now = folder.read(TOTALS_FILE);
-        if (now == pairs[0]) {
-            ++seen[0];
-        } else if (now == pairs[1]) {
-            ++seen[1];
-        } else {
+        long long score = -1, bricks = -1;
+        bool whole = std::sscanf(now.c_str(), "%lld %lld", &score, &bricks) == 2 &&
+                     now == std::to_string(score) + " " + std::to_string(score + 111) &&
+                     bricks == score + 111 && score >= last;
+        if (!whole) {
             ++damaged;
             ADD_FAILURE() << "kill " << kill << " left \"" << now << "\"";
+            continue;
         }
+        ++seen[score > last ? 1 : 0];
+        last = score;
     }
     int leftovers = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder.path)) {
-        leftovers += entry.path().filename() != TOTALS_FILE;
+        std::string name = entry.path().filename().string();
+        leftovers += name != TOTALS_FILE && name != std::string(TOTALS_FILE) + ".lock";
     }
     std::printf(
-        "totals kill: %d kills, %d left the first pair, %d the second, %d damaged; %d "
+        "totals kill: %d kills, %d left the file as before, %d a newer pair, %d damaged; %d "
         "temporary files left behind\n",
         KILLS, seen[0], seen[1], damaged, leftovers);
-    // Both pairs must turn up, or the kills all fell before or between writes.
-    EXPECT_GT(seen[0], 0);
+    // Saves must have happened between kills, or the kills all fell before any write.
     EXPECT_GT(seen[1], 0);
 }
 }  // namespace

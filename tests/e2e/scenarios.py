@@ -621,6 +621,35 @@ def exit_saves(args):
         check(s.read("Scores.ini") == want, "Scores.ini holds %r after \"Exit\", expected %r" % (s.read("Scores.ini"), want))
 
 
+def two_games_exit(args):
+    """Two games in one folder, each on its own screen, each breaking a brick,
+    leave through "Exit" at the same moment: Scores.ini holds both runs."""
+    with Session(args, "two_games_exit", video=(800, 600)) as a, Session(args, "two_games_exit_b", video=(800, 600)) as b:
+        a.use_tones()
+        a.use_levels([[(0.0, -0.3, 1, 0)]])
+        a.write("Scores.ini", "100 3")
+        b.folder = a.folder  # the second game plays in the first one's folder
+        games = [(a, a.start()), (b, b.start())]
+        points = 0
+        for s, game in games:
+            game.wait_window()
+            points += break_brick_for_totals(s, game)
+            game.escape()
+            game.move(*button_centre(s, "Exit"))
+        for s, game in games:
+            s.x.drain_frames()
+        for s, game in games:
+            s.xdotool("mousedown", 1)
+        time.sleep(0.3)
+        for s, game in games:
+            s.xdotool("mouseup", 1)
+        for s, game in games:
+            code = game.wait_exit()
+            check(code == 0, "\"Exit\" ended a game with code %d" % code)
+        want = ("%d %d" % (100 + points, 5)).encode()
+        check(a.read("Scores.ini") == want, "Scores.ini holds %r, expected both runs: %r" % (a.read("Scores.ini"), want))
+
+
 def close_window_keeps(args):
     """Closing the window (or SIGTERM) ends with code 0 and leaves Scores.ini alone."""
     with Session(args, "close_window_keeps", video=(800, 600)) as s:
@@ -704,6 +733,63 @@ def startup_setting_missing(args):
 def startup_level_missing(args):
     startup_failure(args, "startup_level_missing", lambda s: s.remove("Levels/Level_01.lvl"),
                     "File not found", "Levels/Level_01.lvl", goes_on=False)
+
+
+def startup_video_fifo(args):
+    """A FIFO in place of Video.ini: refused at once like a missing file, where
+    reading it would wait for a writer for good."""
+    startup_failure(args, "startup_video_fifo", lambda s: (s.remove("Video.ini"), os.mkfifo(s.path("Video.ini"))),
+                    "Error", "Video.ini not found", goes_on=False)
+
+
+def startup_level_fifo_sigterm(args):
+    """A FIFO as the first level gives its "File not found" box; SIGTERM or
+    SIGINT (Ctrl+C) while the box waits for OK ends the game at once, writing nothing."""
+    with Session(args, "startup_level_fifo_sigterm") as s:
+        s.remove("Levels/Level_01.lvl")
+        os.mkfifo(s.path("Levels/Level_01.lvl"))
+        before = s.read("Scores.ini")
+        for number, name in ((signal.SIGTERM, "SIGTERM"), (signal.SIGINT, "SIGINT")):
+            game = s.start()
+            box = s.wait_box("File not found")
+            s.shot("box-open-" + name.lower())
+            game.proc.send_signal(number)
+            code = game.wait_exit(limit=3)
+            check(code == 0, "%s with the box open ended the game with code %d" % (name, code))
+            deadline = time.monotonic() + 3
+            while s.windows("File not found"):
+                check(time.monotonic() < deadline, "the box stays on screen after %s ended the game" % name)
+                time.sleep(0.05)
+            check(game.messages() == ["File not found: Levels/Level_01.lvl"], "messages: %r" % game.messages())
+            check(s.read("Scores.ini") == before, "Scores.ini changed to %r" % s.read("Scores.ini"))
+            del box
+
+
+def later_level_unreadable(args):
+    """Level 1 played, the next level missing or a FIFO: its box, OK, the game
+    ends, and the run's totals are in Scores.ini although "Exit" was never pressed."""
+    with Session(args, "later_level_unreadable", video=(800, 600)) as s:
+        s.use_tones()
+        s.use_levels([[(0.0, -0.3, 1, 0)], [(0.0, 0.6, 1, 0)]])
+        total, bricks = 100, 3
+        for kind in ("missing", "fifo"):
+            s.write("Scores.ini", "%d %d" % (total, bricks))
+            if os.path.lexists(s.path("Levels/Level_02.lvl")):
+                s.remove("Levels/Level_02.lvl")
+            if kind == "fifo":
+                os.mkfifo(s.path("Levels/Level_02.lvl"))
+            game = s.start()
+            game.wait_window()
+            points = break_brick_for_totals(s, game)
+            # The box opens while the button is down, and no frame is drawn under it.
+            game.press(ends_game=True)
+            expect_box(s, game, "File not found", "Levels/Level_02.lvl")
+            code = game.wait_exit()
+            check(code == 0, "%s level: the game ended with code %d" % (kind, code))
+            total, bricks = total + points, bricks + 1
+            want = ("%d %d" % (total, bricks)).encode()
+            check(s.read("Scores.ini") == want,
+                  "%s level: Scores.ini holds %r, expected %r" % (kind, s.read("Scores.ini"), want))
 
 
 def startup_scores_missing(args):
@@ -841,6 +927,10 @@ SCENARIOS = {
         startup_texture_missing,
         startup_no_audio,
         game_over,
+        two_games_exit,
+        startup_video_fifo,
+        startup_level_fifo_sigterm,
+        later_level_unreadable,
     )
 }
 

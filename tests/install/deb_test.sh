@@ -30,7 +30,7 @@ field() {
 [ -n "$(field Maintainer)" ] || fail "no maintainer"
 [ -n "$(field Description)" ] || fail "no description"
 depends=", $(field Depends),"
-for dep in libsdl2-2.0-0 libx11-6 libopenal1 libfreetype6 libfontconfig1 fonts-liberation libgl1 libopengl0 libglu1-mesa; do
+for dep in libsdl2-2.0-0 libx11-6 libopenal1 libfreetype6 libfontconfig1 fonts-liberation libgl1 libopengl0 libglu1-mesa x11-utils; do
     [[ "$depends" == *", $dep"[\ ,]* ]] || fail "$dep is not among the dependencies: $depends"
 done
 # The game reads WAV files itself; freealut is for the tests only.

@@ -151,16 +151,30 @@ ln -s "$root/bin/quorvex" "$tmp/other bin/quorvex"
 expectRanIn "$user"
 
 # A broken installation or an unusable folder: a message and a failure, and
-# the game is not started.
+# the game is not started. With a display the error is also shown in a
+# dialog (xmessage, here a stand-in that records what it was asked to show),
+# for a player who started the game from the desktop and has no terminal.
+mkdir -p "$tmp/tools"
+printf '#!/bin/sh\nprintf "%%s\\n" "$@" >"$DIALOG_LOG"\n' >"$tmp/tools/xmessage"
+chmod +x "$tmp/tools/xmessage"
+export PATH="$tmp/tools:$PATH" DIALOG_LOG=$tmp/dialog.log
 envArgs=()
 expectRefused() {
     local what=$1 expected=$2
-    rm -f "$STUB_LOG"
-    if env "${envArgs[@]}" "$root/bin/quorvex" 2>"$tmp/stderr"; then
-        fail "$what: the launcher succeeded"
-    fi
-    [ -f "$STUB_LOG" ] && fail "$what: the game was started"
-    grep -q "$expected" "$tmp/stderr" || fail "$what: message '$(cat "$tmp/stderr")' does not mention '$expected'"
+    for display in ":7" ""; do
+        rm -f "$STUB_LOG" "$DIALOG_LOG"
+        if env "${envArgs[@]}" DISPLAY="$display" "$root/bin/quorvex" 2>"$tmp/stderr"; then
+            fail "$what: the launcher succeeded"
+        fi
+        [ -f "$STUB_LOG" ] && fail "$what: the game was started"
+        grep -q "$expected" "$tmp/stderr" || fail "$what: message '$(cat "$tmp/stderr")' does not mention '$expected'"
+        if [ -n "$display" ]; then
+            grep -q "$expected" "$DIALOG_LOG" 2>/dev/null ||
+                fail "$what: no dialog mentions '$expected' ($(cat "$DIALOG_LOG" 2>&1))"
+        elif [ -f "$DIALOG_LOG" ]; then
+            fail "$what: a dialog was tried without a display"
+        fi
+    done
 }
 printf 'not a folder' >"$tmp/file"
 XDG_DATA_HOME=$tmp/file expectRefused "a file where the data home should be" "$tmp/file/quorvex"

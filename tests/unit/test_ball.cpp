@@ -436,6 +436,7 @@ TEST_F(BallTest, LostBallGoesBackToThePaddleWithALifeLess) {
 TEST_F(BallTest, LastBallLostEndsTheGameOnTheFirstLevelWithTheMenu) {
     std::string first = std::string(QUORVEX_FIXTURES_DIR) + "/levels/two_bricks_one_line.lvl";
     std::snprintf(levelFiles[0], MAX_NAME, "%s", first.c_str());
+    gameState.levelCount = 1;
     addBrick(0.5f, 0.5f, 1, 0);
     addBrick(0.7f, 0.5f, 1, 0);
     addBrick(0.9f, 0.5f, 1, 0);

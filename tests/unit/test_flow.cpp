@@ -7,6 +7,7 @@
 #include "core/random.h"
 #include "game/flow.h"
 #include "game/menu.h"
+#include "game/totals.h"
 #include "playfield/ball.h"
 #include "playfield/bricks.h"
 #include "playfield/level.h"
@@ -147,6 +148,67 @@ TEST_F(FlowTest, NewGameDropsAPendingCompletion) {
     pressNewGame();
     EXPECT_FALSE(gameState.levelComplete);
     EXPECT_EQ(gameState.levelIndex, 0);
+}
+
+// A level of the list that cannot be loaded during play ends the game; the
+// player did not choose to quit, so the run is saved first, as "Exit" would.
+TEST_F(FlowTest, ALaterLevelThatCannotBeLoadedSavesTheRunBeforeTheQuit) {
+    struct Case {
+        const char* name;
+        void (*reach)(FlowTest*);  // plays up to the load of entry `listed`
+        int listed;                // which entry is made unloadable
+    };
+    const Case cases[] = {
+        {"next level",
+         [](FlowTest* t) {
+             t->finishLevel();
+             onLeftButtonDown();
+         },
+         1},
+        {"new game", [](FlowTest* t) { t->pressNewGame(); }, 0},
+        {"game over", [](FlowTest*) { startNewGame(true); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.write("Scores.ini", "100 3");
+        readTotals();
+        std::strcpy(levelFiles[c.listed], "gone.lvl");
+        gameState.menuVisible = c.listed == 1 ? 0 : 1;
+        gameState.levelIndex = 0;
+        gameState.levelComplete = 0;
+        addToTotals(5, 1);  // one brick destroyed in this run
+        resetServiceRecord();
+        c.reach(this);
+        ASSERT_EQ(serviceRecord.boxes.size(), 1u);
+        EXPECT_EQ(serviceRecord.boxes[0].caption, "File not found");
+        EXPECT_EQ(serviceRecord.boxes[0].text, "gone.lvl");
+        EXPECT_EQ(serviceRecord.quitRequests, 1);
+        EXPECT_EQ(dir.read("Scores.ini"), "105 4");
+        std::strcpy(levelFiles[0], "first.lvl");
+        std::strcpy(levelFiles[1], "second.lvl");
+    }
+}
+
+TEST_F(FlowTest, WithNoLevelListNewGameSaysSoAndKeepsTheMenu) {
+    gameState.levelCount = 0;
+    std::memset(levelFiles, 0, sizeof levelFiles);
+    pressNewGame();
+    ASSERT_EQ(serviceRecord.boxes.size(), 1u);
+    EXPECT_EQ(serviceRecord.boxes[0].caption, "Error");
+    EXPECT_NE(serviceRecord.boxes[0].text.find("Setting.ini"), std::string::npos);
+    EXPECT_EQ(serviceRecord.quitRequests, 0);
+    EXPECT_TRUE(gameState.menuVisible);
+    EXPECT_FALSE(dir.exists("Scores.ini")) << "nothing is saved behind the player's back";
+    // The level played from the fixed first path, finished: the press that
+    // would start over finds no list either.
+    gameState.menuVisible = 0;
+    loadLevel("first.lvl");
+    finishLevel();
+    resetServiceRecord();
+    onLeftButtonDown();
+    ASSERT_EQ(serviceRecord.boxes.size(), 1u);
+    EXPECT_NE(serviceRecord.boxes[0].text, "");
+    EXPECT_TRUE(gameState.menuVisible);
 }
 
 TEST_F(FlowTest, ClearPlayfieldEmptiesAndZeroesEveryTable) {

@@ -86,7 +86,8 @@ TEST_P(TwoBrickLayoutTest, ReadsTheBricksInFileOrderWhateverTheLayout) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, TwoBrickLayoutTest,
-                         ::testing::Values("two_bricks_one_line.lvl", "two_bricks_spread.lvl"));
+                         ::testing::Values("two_bricks_one_line.lvl", "two_bricks_spread.lvl",
+                                           "byte_order_mark.lvl"));
 
 TEST_F(LevelTest, WobbleTakesTwoDrawsPerBrickAndIsFreshOnEveryLoad) {
     seedRandom(1);
@@ -175,7 +176,16 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"not_finite.lvl", {0.0f}, {"record 2", "malformed"}},
                       FaultCase{"empty.lvl", {}, {"no brick count"}},
                       FaultCase{"no_count.lvl", {}, {"no brick count"}},
-                      FaultCase{"negative_count.lvl", {}, {"negative"}}),
+                      FaultCase{"negative_count.lvl", {}, {"negative"}},
+                      FaultCase{"count_too_large.lvl", {}, {"too large", "2147483648"}},
+                      // Bricks nobody could see or hit would keep the level from ending.
+                      FaultCase{"outside_playfield.lvl",
+                                {0.0f},
+                                {"record 1", "(5, 5)", "outside the playfield", "3 more"}},
+                      // On the walls' and the paddle's lines is still inside.
+                      FaultCase{"outside_by_a_little.lvl",
+                                {-1.0f, 1.0f, 0.5f},
+                                {"record 3", "(1.01, 0.5)", "outside the playfield"}}),
     [](const auto& info) {
         std::string name = info.param.file;
         return name.substr(0, name.find('.'));
@@ -186,7 +196,7 @@ TEST_F(LevelTest, LevelBeyondTheTablesKeepsTheFirst255Bricks) {
     FILE* file = std::fopen(path.c_str(), "w");
     ASSERT_NE(file, nullptr);
     std::fprintf(file, "300\n");
-    for (int i = 0; i < 300; ++i) std::fprintf(file, "%d 0.5 1 0\n", i);
+    for (int i = 0; i < 300; ++i) std::fprintf(file, "0 %g 1 0\n", i * 0.001);
     std::fclose(file);
 
     loadLevel(path.c_str());
@@ -196,7 +206,7 @@ TEST_F(LevelTest, LevelBeyondTheTablesKeepsTheFirst255Bricks) {
     EXPECT_NE(serviceRecord.boxes[0].text.find(path), std::string::npos);
     EXPECT_NE(serviceRecord.boxes[0].text.find("255"), std::string::npos);
     ASSERT_EQ(bricks.count, MAX_LEVEL_BRICKS);
-    EXPECT_EQ(bricks[254].x, 254.0f);
+    EXPECT_EQ(bricks[254].y, 0.254f);
     expectBallPaddleAndWalls(MAX_LEVEL_BRICKS);
     EXPECT_EQ(segments.count, MAX_SEGMENTS);
 }

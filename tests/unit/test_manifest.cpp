@@ -81,6 +81,59 @@ TEST(Manifest, OverlongNameIsRefusedAndTheRestStaysInStep) {
     EXPECT_STREQ(levelFiles[1], "third.lvl");
 }
 
+TEST(Manifest, AByteOrderMarkAtTheStartIsPassedOver) {
+    TempDir dir;
+    dir.write("Setting.ini",
+              "\xEF\xBB\xBF"
+              "0 0 2 a.lvl b.lvl");
+    resetManifest();
+    loadAssetManifest("Setting.ini");
+    ASSERT_EQ(gameState.levelCount, 2);
+    EXPECT_STREQ(levelFiles[1], "b.lvl");
+    EXPECT_TRUE(serviceRecord.boxes.empty());
+}
+
+// Without a level list "New game" has nothing to load: one box at start-up
+// names the file and what is missing.
+TEST(Manifest, NoUsableLevelListSaysSoOnce) {
+    struct Case {
+        const char* contents;
+        const char* missing;
+    };
+    const Case cases[] = {
+        {"0 0 0", "the level count is 0"},
+        {"0 0 -1 a.lvl", "the level count is -1"},
+        {"0 0 3", "the level count is 3, but no level names follow"},
+        {"0 0", "no level count"},
+        {"\x93\xff\x01garbage\x7f", "no level count"},
+        // A name with a space: the sections after it are out of step.
+        {"0 2 Hit.wav Ball Lost.wav 1 a.lvl", "no level count"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        dir.write("Setting.ini", c.contents);
+        resetManifest();
+        loadAssetManifest("Setting.ini");
+        EXPECT_EQ(gameState.levelCount, 0) << c.contents;
+        ASSERT_EQ(serviceRecord.boxes.size(), 1u) << c.contents;
+        EXPECT_EQ(serviceRecord.boxes[0].caption, "Error");
+        const std::string& text = serviceRecord.boxes[0].text;
+        EXPECT_EQ(text.rfind("Setting.ini has no level list", 0), 0u) << text;
+        EXPECT_NE(text.find(c.missing), std::string::npos) << text;
+        EXPECT_EQ(serviceRecord.quitRequests, 0);
+    }
+}
+
+TEST(Manifest, ACountPastTheIntRangeIsTooLargeNotNegative) {
+    TempDir dir;
+    dir.write("Setting.ini", "0 0 2147483648 a.lvl b.lvl");
+    resetManifest();
+    loadAssetManifest("Setting.ini");
+    ASSERT_EQ(gameState.levelCount, 2);
+    EXPECT_STREQ(levelFiles[0], "a.lvl");
+    EXPECT_TRUE(serviceRecord.boxes.empty());
+}
+
 TEST(Manifest, NameOfExactly255CharactersFits) {
     TempDir dir;
     std::string name(255, 'n');

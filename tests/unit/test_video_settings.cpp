@@ -27,6 +27,15 @@ const VideoCase videoCases[] = {
     {"NarrowTall", "32 320 1024 0", 320, 1024, false, nullptr, false, false},
     {"AnyFlagMeansFullScreen", "8 640 480 -3", 640, 480, true, nullptr, false, false},
     {"MissingFlagIsWindowed", "32 640 480", 640, 480, false, nullptr, false, false},
+    // Notepad-like editors start the file with a UTF-8 byte-order mark.
+    {"ByteOrderMark",
+     "\xEF\xBB\xBF"
+     "32 800 600 0",
+     800, 600, false, nullptr, false, false},
+    {"ByteOrderMarkCutShort",
+     "\xEF\xBB"
+     "32 800 600 0",
+     0, 0, false, "Video mode is not correct!", true, false},
     {"WidthRefused", "32 1366 768 0", 0, 0, false, "Video mode is not correct!", true, false},
     {"HeightRefused", "32 1280 720 0", 0, 0, false, "Video mode is not correct!", true, false},
     {"HeightMissing", "32 800", 0, 0, false, "Video mode is not correct!", true, false},
