@@ -12,8 +12,7 @@ host="$out/host"
 
 # The pictures, sounds and glyphs are made by native tools.
 cmake -S . -B "$host" -G Ninja -DQUORVEX_TESTS=OFF >/dev/null
-cmake --build "$host" --target game_data game_assets gen_glyphs
-"$host/tools/gen_glyphs" "$host/fonts"
+cmake --build "$host" --target game_data game_assets glyph_files
 
 # Debian's Emscripten finds its optimiser's parser (acorn) only here.
 export NODE_PATH=/usr/share/nodejs

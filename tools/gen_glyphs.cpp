@@ -32,14 +32,14 @@ bool writeFont(const std::string& folder, int cellHeight, int averageWidth) {
     for (int i = 0; i < FONT_CHARACTER_COUNT; ++i) {
         if (FT_Load_Char(face, FIRST_FONT_CHARACTER + i, GLYPH_LOAD_FLAGS) != 0) {
             // An empty glyph that keeps the columns, as the desktop draws it.
-            long fields[GLYPH_FILE_GLYPH_NUMBERS] = {0, 0, 0, 0, averageWidth * 64L};
+            long fields[] = {0, 0, 0, 0, averageWidth * 64L};
             for (long field : fields) put16(&header, field);
             continue;
         }
         FT_GlyphSlot glyph = face->glyph;
         const FT_Bitmap& bitmap = glyph->bitmap;
-        long fields[GLYPH_FILE_GLYPH_NUMBERS] = {bitmap.width, bitmap.rows, glyph->bitmap_left,
-                                                 glyph->bitmap_top, glyph->advance.x};
+        long fields[] = {bitmap.width, bitmap.rows, glyph->bitmap_left, glyph->bitmap_top,
+                         glyph->advance.x};
         for (long field : fields) put16(&header, field);
         for (unsigned row = 0; row < bitmap.rows; ++row) {
             for (unsigned x = 0; x < bitmap.width; ++x) {
