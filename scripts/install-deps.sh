@@ -13,7 +13,8 @@ runtime=(cmake ninja-build g++ pkg-config
          libpng-dev)
 # libalut-dev: freealut's WAV loader is the tests' oracle for the game's own reader.
 # xfonts-base: SDL draws its X11 message boxes with the X server's core fonts; without them no box shows.
-testing=(libalut-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils
+# openbox: the window manager the end-to-end scenarios also run under.
+testing=(libalut-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils openbox
          xfonts-base imagemagick sox clang libclang-rt-14-dev valgrind python3 file dpkg-dev)
 
 # The browser build: Emscripten (with Node for its optimiser), Chromium for the

@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include "app/input_latch.h"
 #include "app/video_settings.h"
 #include "assets/sound.h"
 #include "assets/starfield.h"
@@ -45,17 +46,17 @@ void windowProc(const Message& message) {
             requestQuit();
             break;
         case MsgKeyDown:
-            keyDown[message.key] = 1;
+            pressInput(message.key);
             break;
         case MsgKeyUp:
-            keyDown[message.key] = 0;
+            releaseInput(message.key);
             break;
         case MsgLeftButtonDown:
-            gameState.mouseHeld = 1;
+            pressInput(LEFT_BUTTON_INPUT);
             onLeftButtonDown();
             break;
         case MsgLeftButtonUp:
-            gameState.mouseHeld = 0;
+            releaseInput(LEFT_BUTTON_INPUT);
             break;
         case MsgQuit:
         case MsgOther:
@@ -76,8 +77,19 @@ LoopPass runLoopPass() {
         windowProc(message);
         return message.kind == MsgQuit ? PassQuit : PassHandledMessage;
     }
+    if (gameWindowHidden()) {
+        // Nothing drawn could be seen: sleep until something happens, and
+        // let the game stand still meanwhile, as it does in the menu.
+        waitForMessage();
+        gameState.lastMs = millisecondClock();
+        return PassWaited;
+    }
     advanceFrameClock(millisecondClock());
     renderFrame();
+    finishInputFrame();
+    // The pointer stays in the window while playing; the menu, and Escape at
+    // once, let it go.
+    confineCursor(!gameState.menuVisible && !keyDown[KeyEscape]);
     return PassRenderedFrame;
 }
 
@@ -86,6 +98,7 @@ int runGame() {
     endOnTerminationSignals();  // after SDL's start, which sets up handlers of its own
     readVideoSettings("Video.ini");
     if (!createGameWindow("Quorvex", gameState.screenWidth, gameState.screenHeight)) return 1;
+    refuseUnreachableDisplayMode();
     windowProc(Message{MsgCreate, KeyNone});
     showGameWindow();
     gameState.lastMs = millisecondClock();

@@ -7,8 +7,9 @@
 void startUp();
 void windowProc(const Message& message);
 
-enum LoopPass { PassHandledMessage, PassRenderedFrame, PassQuit };
-// One pass of the message loop: one waiting message, or else one frame.
+enum LoopPass { PassHandledMessage, PassRenderedFrame, PassWaited, PassQuit };
+// One pass of the message loop: one waiting message, or else one frame, or
+// (while the window is hidden) a sleep until the next event.
 LoopPass runLoopPass();
 // Sets dt from a clock reading: 0 while the menu is shown; lastMs always advances.
 void advanceFrameClock(uint32_t nowMs);

@@ -40,3 +40,15 @@ void readVideoSettings(const char* path) {
                            gameState.screenHeight);
     }
 }
+
+void refuseUnreachableDisplayMode() {
+    int bitsPerPixel;
+    uint32_t width, height;
+    if (!displayModeRequested(&bitsPerPixel, &width, &height) || gameWindowFullScreen()) return;
+    if (windowFitsDisplay(width, height)) return;
+    char text[96];
+    std::snprintf(text, sizeof text, "Could not switch the display to %u x %u (Video.ini).", width,
+                  height);
+    showMessageBox("Error", text);
+    exitProcessNow();
+}

@@ -188,6 +188,5 @@ void handleEscape() {
         }
     }
     gameState.escTimer += 0.05f;
-    confineCursor(!gameState.menuVisible);
     getCursorPosition(&gameState.cursorX, &gameState.cursorY);
 }

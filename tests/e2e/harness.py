@@ -17,6 +17,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import wave
 import zlib
@@ -99,6 +100,10 @@ class Image:
             count += 1
         check(count > 0, "empty box %r" % (box,))
         return tuple(c / count for c in total)
+
+    def crop(self, x, y, width, height):
+        rows = [self.data[((y + r) * self.width + x) * 3 : ((y + r) * self.width + x + width) * 3] for r in range(height)]
+        return Image(width, height, b"".join(rows))
 
     def save_png(self, path):
         raw = b"".join(
@@ -340,18 +345,45 @@ def parse_args(argv):
     parser.add_argument("--binary", required=True, help="the game executable to play")
     parser.add_argument("--shots", required=True, help="where each scenario keeps its screenshots")
     parser.add_argument("--keep", action="store_true", help="keep the temporary game folder")
+    parser.add_argument("--wm", action="store_true",
+                        help="run under a window manager (openbox) on a larger screen, the window placed away from (0, 0)")
     return parser.parse_args(argv)
+
+
+# Where the window manager puts the game's window. Left to itself openbox
+# keeps the position the game asks for, (0, 0); the window asks for no
+# decoration, so its frame adds none.
+WM_FRAME_POSITION = (240, 212)
+WM_CONFIG = """<?xml version="1.0"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
+  <placement><policy>Smart</policy><center>yes</center></placement>
+  <applications>
+    <application title="Quorvex" type="normal">
+      <position force="yes"><x>%d</x><y>%d</y></position>
+    </application>
+  </applications>
+</openbox_config>
+""" % WM_FRAME_POSITION
 
 
 class Session:
     """One scenario: its X server, its game folder, and the game runs in it."""
 
-    def __init__(self, args, name, video=None):
+    def __init__(self, args, name, video=None, screen=None):
         """video: (width, height) to write into the folder's Video.ini. The
         screen takes the size of the folder's Video.ini (800x600 when it
-        names none), so the game's window covers it."""
+        names none), so the game's window covers it; under a window manager
+        it is larger, so the window can stand elsewhere. screen: another
+        size for the screen.
+
+        Positions the scenarios give and get (pointer, screenshots) are in
+        the game window's own pixels once its window is shown."""
         self.args = args
         self.name = name
+        self.wm = args.wm
+        self.wm_proc = None
+        self.origin = (0, 0)
         self.tmp = tempfile.mkdtemp(prefix="quorvex-e2e-%s-" % name)
         self.folder = os.path.join(self.tmp, "game")
         self.shots = os.path.join(args.shots, name)
@@ -368,6 +400,12 @@ class Session:
         if video:
             self.write("Video.ini", "32 %d %d 0" % video)
         self.width, self.height = self.video_size()
+        if screen:
+            self.screen = screen
+        elif self.wm:
+            self.screen = (self.width + 2 * WM_FRAME_POSITION[0], self.height + 2 * WM_FRAME_POSITION[1])
+        else:
+            self.screen = (self.width, self.height)
 
     def video_size(self):
         try:
@@ -394,6 +432,13 @@ class Session:
                 pass
         if self.game:
             self.game.kill()
+        if self.wm_proc:
+            self.wm_proc.terminate()
+            try:
+                self.wm_proc.wait(5)
+            except subprocess.TimeoutExpired:
+                self.wm_proc.kill()
+                self.wm_proc.wait()
         if self.x:
             self.x.close()
         if self.xvfb:
@@ -460,7 +505,7 @@ class Session:
                 str(writer),
                 "-screen",
                 "0",
-                "%dx%dx24" % (self.width, self.height),
+                "%dx%dx24" % self.screen,
                 "-nolisten",
                 "tcp",
                 "-noreset",
@@ -485,6 +530,22 @@ class Session:
         os.close(reader)
         self.display = ":" + number.decode().strip()
         self.x = xlib.Display(self.display)
+        if self.wm:
+            self.start_wm()
+
+    def start_wm(self):
+        config = os.path.join(self.tmp, "openbox-rc.xml")
+        with open(config, "w") as f:
+            f.write(WM_CONFIG)
+        self.wm_log = open(os.path.join(self.shots, "openbox.log"), "w")
+        env = dict(os.environ, DISPLAY=self.display)
+        self.wm_proc = subprocess.Popen(["openbox", "--config-file", config], env=env, stdin=subprocess.DEVNULL,
+                                        stdout=self.wm_log, stderr=subprocess.STDOUT)
+        deadline = time.monotonic() + 20
+        while not self.x.has_window_manager():
+            check(self.wm_proc.poll() is None, "openbox ended at start (see %s)" % self.wm_log.name)
+            check(time.monotonic() < deadline, "openbox did not start within 20 s")
+            time.sleep(0.05)
 
     def env(self):
         env = dict(os.environ)
@@ -497,27 +558,43 @@ class Session:
 
     # the game
 
-    def start(self, audio="wave"):
-        """Starts the game. audio: "wave" captures its sound, "none" leaves it no device."""
+    def start(self, audio="wave", unset=()):
+        """Starts the game. audio: "wave" captures its sound, "none" leaves it
+        no device; unset: environment variables the game does not get."""
         check(self.game is None or self.game.proc.poll() is not None, "the game is still running")
-        self.game = Game(self, audio)
+        self.game = Game(self, audio, unset)
         return self.game
 
-    def shot(self, label):
+    def shot(self, label, whole=False):
+        """A screenshot of the game window (of the whole screen with `whole`,
+        or before the window was found)."""
         raw = subprocess.run(
             ["import", "-window", "root", "-depth", "8", "ppm:-"], env=self.env(), capture_output=True, check=True, timeout=20
         ).stdout
         image = Image.from_ppm(raw)
+        if not whole and (image.width, image.height) != (self.width, self.height):
+            x, y = self.origin
+            if 0 <= x and 0 <= y and x + self.width <= image.width and y + self.height <= image.height:
+                image = image.crop(x, y, self.width, self.height)
         self.shot_count += 1
         image.save_png(os.path.join(self.shots, "%02d-%s.png" % (self.shot_count, label)))
         return image
 
-    def pointer(self):
+    def screen_pointer(self):
         out = subprocess.run(
             ["xdotool", "getmouselocation", "--shell"], env=self.env(), capture_output=True, text=True, timeout=10
         ).stdout
         values = dict(line.split("=", 1) for line in out.split() if "=" in line)
         return int(values["X"]), int(values["Y"])
+
+    def pointer(self):
+        """The pointer in the game window's pixels."""
+        x, y = self.screen_pointer()
+        return x - self.origin[0], y - self.origin[1]
+
+    def move_pointer(self, x, y):
+        """Real pointer motion to (x, y) of the game window."""
+        self.x.move_pointer(x + self.origin[0], y + self.origin[1])
 
     def ndc_to_screen(self, x, y):
         return (
@@ -549,7 +626,7 @@ class Session:
         # the box may still be drawing itself when it is first seen.
         deadline = time.monotonic() + 5
         while True:
-            image = self.shot(label)
+            image = self.shot(label, whole=True)
             region = (box.x, box.y + box.height // 2, box.x + box.width, box.y + box.height)
             background = image.pixel(box.x + 3, box.y + 3)
             lighter = [
@@ -574,7 +651,7 @@ class Session:
 
 
 class Game:
-    def __init__(self, session, audio):
+    def __init__(self, session, audio, unset=()):
         self.session = session
         folder = session.folder
         self.capture = Capture(os.path.join(session.tmp, "out.wav"))
@@ -594,6 +671,8 @@ class Game:
         # draw a few hundred frames a second.
         env.setdefault("LP_NUM_THREADS", "2")
         env.pop("ALSOFT_DRIVERS", None)
+        for name in unset:
+            env.pop(name, None)
         run = 1
         while os.path.exists(os.path.join(session.shots, "stderr-%d.txt" % run)):
             run += 1
@@ -632,6 +711,15 @@ class Game:
             time.sleep(0.05)
         check(self.session.x.watch_frames(self.window.id), "the X server cannot count frames (no Damage extension)")
         self.frames(5, limit=deadline - time.monotonic() + 5)
+        self.find_window()
+        return self.window
+
+    def find_window(self):
+        """The window as it stands now (a window manager may have moved it)."""
+        found = [w for w in self.session.windows("Quorvex") if w.id == self.window.id]
+        check(found, "the game window is gone")
+        self.window = found[0]
+        self.session.origin = (self.window.x, self.window.y)
         return self.window
 
     def frames(self, count=3, limit=10):
@@ -640,8 +728,9 @@ class Game:
         check(self.session.x.wait_frames(count, limit), "the game drew fewer than %d frames in %g s" % (count, limit))
 
     def move(self, x, y):
+        """Moves the pointer to (x, y) of the game window and lets a few frames pass."""
         self.session.x.drain_frames()
-        self.session.x.move_pointer(x, y)
+        self.session.move_pointer(x, y)
         self.frames(3)
 
     def press(self, x=None, y=None, ends_game=False):
@@ -679,6 +768,46 @@ class Game:
             self.session.x.key("Escape", False)
         if settle:
             self.frames(3)
+
+    def between_frames(self, action, x=None):
+        """Runs `action` (input through the Display `x`) while the game is
+        stopped, so all of that input reaches it between two of its frames."""
+        x = x or self.session.x
+        self.proc.send_signal(signal.SIGSTOP)
+        try:
+            deadline = time.monotonic() + 5
+            while self.state() != "T":
+                check(time.monotonic() < deadline, "the game did not stop on SIGSTOP")
+                time.sleep(0.001)
+            action(x)
+            x.sync()
+        finally:
+            self.proc.send_signal(signal.SIGCONT)
+
+    def quick_click(self, x=None, y=None, ends_game=False):
+        """A press and its release with nothing in between, both between two frames."""
+        if x is not None:
+            self.move(x, y)
+
+        def click(display):
+            display.button(True)
+            display.button(False)
+
+        self.session.x.drain_frames()
+        self.between_frames(click)
+        if not ends_game:
+            self.frames(3)
+
+    def state(self):
+        """The process state letter of /proc (R, S, T, ...)."""
+        with open("/proc/%d/stat" % self.proc.pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0]
+
+    def cpu_seconds(self):
+        """Processor time the game has used so far (user and system)."""
+        with open("/proc/%d/stat" % self.proc.pid) as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
     def close_window(self):
         self.session.x.close_window(self.window.id)
@@ -725,6 +854,58 @@ class Game:
             for slot in self._windows[k]:
                 heard[slot].append((k * hop - since) / rate)
         return heard
+
+
+class Throttle:
+    """Slows the game to at most `fps` frames a second, as a slow machine
+    would: in each period it is let run until it has drawn one frame, then
+    stopped for the rest. `between_frames` makes its input while the game is
+    stopped, so the input arrives between two frames."""
+
+    def __init__(self, game, fps=30):
+        self.game = game
+        self.period = 1.0 / fps
+        self.actions = []
+        self.lock = threading.Lock()
+        self.done = threading.Event()
+        self.thread = threading.Thread(target=self._loop, daemon=True)
+        # Xlib connections are not to be shared between threads.
+        self.x = xlib.Display(game.session.display)
+        check(self.x.watch_frames(game.window.id), "the X server cannot count frames (no Damage extension)")
+
+    def __enter__(self):
+        self.thread.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.done.set()
+        self.thread.join()
+        self.x.close()
+        return False
+
+    def _loop(self):
+        while not self.done.is_set() and self.game.running():
+            started = time.monotonic()
+            self.x.drain_frames()
+            self.x.wait_frames(1, 5)
+            with self.lock:
+                pending, self.actions = self.actions, []
+
+            def act(display):
+                for action, _ in pending:
+                    action(display)
+                time.sleep(max(0.0, self.period - (time.monotonic() - started)))
+
+            if self.game.running():
+                self.game.between_frames(act, self.x)
+            for _, finished in pending:
+                finished.set()
+
+    def between_frames(self, action):
+        finished = threading.Event()
+        with self.lock:
+            self.actions.append((action, finished))
+        check(finished.wait(20), "the throttled game never stopped for the input")
 
 
 def text_cells(image, x, y, count, advance, rows, keep):

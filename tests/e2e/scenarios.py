@@ -8,12 +8,14 @@ and keeps its screenshots and the game's output in SHOTS/NAME/.
 
 import os
 import signal
+import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from harness import (  # noqa: E402
+    WM_FRAME_POSITION,
     BALL_LOST_A,
     BALL_LOST_B,
     BONUS_CAUGHT,
@@ -24,6 +26,7 @@ from harness import (  # noqa: E402
     LEVEL_DONE_B,
     Failure,
     Session,
+    Throttle,
     bounds,
     changed_pixels,
     check,
@@ -307,8 +310,16 @@ def startup(args, name="startup", video=None):
     with Session(args, name, video) as s:
         game = s.start()
         window = game.wait_window()
-        check((window.x, window.y, window.width, window.height) == (0, 0, s.width, s.height),
-              "the game window is %r, expected the whole %dx%d screen at (0, 0)" % (window, s.width, s.height))
+        check((window.width, window.height) == (s.width, s.height),
+              "the game window is %r, expected %dx%d" % (window, s.width, s.height))
+        if s.wm:
+            # Placed by the manager in its frame (which has no title bar: the
+            # window asks for none).
+            fx, fy = WM_FRAME_POSITION
+            check(fx <= window.x < fx + 20 and fy <= window.y < fy + 60,
+                  "the game window is %r, expected inside the manager's frame at %r" % (window, (fx, fy)))
+        else:
+            check((window.x, window.y) == (0, 0), "the game window is %r, expected at (0, 0)" % window)
         picture = MenuPicture(s)
         away = first_pointer = s.ndc_to_screen(0.4, 0.1)
         game.move(*away)
@@ -909,6 +920,234 @@ def game_over(args):
         check(game.wait_exit() == 0, "the game did not end with code 0 on SIGTERM")
 
 
+def paddle_centre(session, image):
+    """Pixel column of the paddle's centre: the middle of the coloured pixels
+    in the paddle's band (the starfield there is grey). None when none show."""
+    x0, y0, x1, y1 = paddle_band(session)
+    columns = [x for x, _, r, g, b in image.pixels((x0, y0, x1, y1)) if max(r, g, b) > 80 and max(r, g, b) - min(r, g, b) > 60]
+    if len(columns) < 40:
+        return None
+    return (min(columns) + max(columns) + 1) / 2
+
+
+def check_paddle_at(session, image, pointer_x, what):
+    centre = paddle_centre(session, image)
+    check(centre is not None, "%s: no paddle on the screen" % what)
+    # The mapping's own x, in the window's pixels.
+    want = (1 + (pointer_x - session.width / 2) / (session.width / 2 * 1.17)) / 2 * session.width
+    check(abs(centre - want) <= 2, "%s: the paddle's centre is at x %.1f, expected %.1f for the pointer at %d"
+          % (what, centre, want, pointer_x))
+
+
+def check_hovered(s, picture, name, what):
+    """Only the named button shows brighter than on the first menu screen."""
+    shot = s.shot("hover-" + name.replace(" ", "-").lower())
+    for other in BUTTONS:
+        share = button_fill_match(shot, picture, other, 0.45 if other == name else 0.225, [cursor_box(s, s.pointer())])
+        check(share >= 0.8, "%s: the %r button does not show %s" % (what, other, "hovered" if other == name else "plain"))
+
+
+def window_moved(args):
+    """The window away from the screen's corner: the paddle sits under the
+    pointer as the mapping puts it in the window's own pixels, the menu
+    hovers and clicks the button under the pointer, and while playing the
+    pointer cannot leave the window (Escape lets it go)."""
+    with Session(args, "window_moved", video=(800, 600), screen=(1280, 1024)) as s:
+        s.write("Scores.ini", "9081 18")
+        game = s.start()
+        window = game.wait_window()
+        s.xdotool("windowmove", window.id, 313, 157)
+        deadline = time.monotonic() + 10
+        while game.find_window() and s.origin == (window.x, window.y) != (313, 157):
+            check(time.monotonic() < deadline, "the window did not move to (313, 157)")
+            time.sleep(0.05)
+        check(s.origin != (0, 0), "the game window stayed at (0, 0)")
+        log("window at %r" % (s.origin,))
+        picture = MenuPicture(s)
+        for name in ("Credits", "Scores", "New game", "Exit"):
+            game.move(*button_centre(s, name))
+            check_hovered(s, picture, name, "pointer on %r" % name)
+        game.press(*button_centre(s, "Credits"))
+        credits = s.shot("credits-panel")
+        check(panel_row_has_text(credits, 0.1), "a press on \"Credits\" did not open the credits panel")
+        check(panel_numbers(credits) == ([], []), "a press on \"Credits\" opened the scores panel")
+        game.press(*s.ndc_to_screen(0.3, -0.35))
+        game.press(*button_centre(s, "New game"))
+        for x in (s.width // 2, s.width // 4, s.width * 7 // 8):
+            game.move(x, s.height // 2)
+            check_paddle_at(s, s.shot("paddle-%d" % x), x, "pointer at x %d of the window" % x)
+        # Pushed far out on each side, the pointer stays in the window and
+        # the paddle at the end of its travel.
+        for corner, edge in (((0, 0), 0), ((s.screen[0] - 1, s.screen[1] - 1), s.width - 1)):
+            s.x.drain_frames()
+            s.x.move_pointer(*corner)
+            game.frames(3)
+            px, py = s.pointer()
+            check(0 <= px < s.width and 0 <= py < s.height,
+                  "while playing the pointer left the window: at %r of it after a push to the screen's %r" % ((px, py), corner))
+            check(px == edge, "pushed to the screen's %r, the pointer stopped at %r of the window" % (corner, (px, py)))
+            check_paddle_at(s, s.shot("pushed-%d" % edge), px, "pointer pushed out to %r" % (corner,))
+        game.escape()
+        s.x.move_pointer(5, 5)
+        time.sleep(0.2)
+        check(s.screen_pointer() == (5, 5), "in the menu the pointer cannot leave the window (at %r of the screen)" % (s.screen_pointer(),))
+        game.escape()
+        game.frames(3)
+        s.x.move_pointer(s.screen[0] - 1, 0)
+        game.frames(3)
+        px, py = s.pointer()
+        check(0 <= px < s.width and 0 <= py < s.height, "after the menu closed the pointer left the window (%r)" % ((px, py),))
+        game.proc.terminate()
+        check(game.wait_exit() == 0, "the game did not end with code 0 on SIGTERM")
+
+
+def quick_clicks(args):
+    """Each press and its release arrive between two frames (a touchpad tap):
+    every button and the panel still act."""
+    with Session(args, "quick_clicks", video=(800, 600)) as s:
+        s.write("Scores.ini", "9081 18")
+        game = s.start()
+        game.wait_window()
+        game.quick_click(*button_centre(s, "Scores"))
+        scores = s.shot("scores-panel")
+        check(panel_numbers(scores)[0], "a quick click on \"Scores\" did not open the scores panel")
+        game.quick_click(*button_centre(s, "Credits"))
+        credits = s.shot("credits-panel")
+        check(panel_row_has_text(credits, 0.1) and panel_numbers(credits) == ([], []),
+              "a quick click on \"Credits\" did not open the credits panel")
+        on_panel = s.ndc_to_screen(0.3, -0.35)
+        game.quick_click(*on_panel)
+        closed = s.shot("panel-closed")
+        check(not panel_row_has_text(closed, 0.25), "a quick click on the panel did not close it")
+        game.quick_click(*button_centre(s, "New game"))
+        game.move(s.width // 2, s.height // 2)
+        playing = s.shot("new-game")
+        check(hud_lives(playing) and hud_bricks(playing), "a quick click on \"New game\" did not start a game")
+        game.escape()
+        game.quick_click(*button_centre(s, "Exit"), ends_game=True)
+        check(game.wait_exit() == 0, "a quick click on \"Exit\" did not end the game with code 0")
+        check(s.read("Scores.ini") == b"9081 18", "\"Exit\" wrote %r" % s.read("Scores.ini"))
+
+
+def escape_taps(args):
+    """Escape tapped (pressed and released between two frames) while the
+    game draws about 30 frames a second: every tap opens or closes the menu."""
+    with Session(args, "escape_taps", video=(800, 600)) as s:
+        game = s.start()
+        game.wait_window()
+        picture = MenuPicture(s)
+        game.press(*button_centre(s, "New game"))
+        game.move(s.width // 2, s.height // 2)
+
+        def tap(display):
+            display.key("Escape", True)
+            display.key("Escape", False)
+
+        with Throttle(game, fps=30) as throttle:
+            for n in range(4):
+                # Past the 20 frames the menu waits between two toggles.
+                s.x.drain_frames()
+                game.frames(25, limit=60)
+                throttle.between_frames(tap)
+                s.x.drain_frames()
+                game.frames(3, limit=20)
+                shot = s.shot("tap-%d" % (n + 1))
+                if n % 2 == 0:
+                    check(picture.match(shot, skip=[cursor_box(s, s.pointer())]) >= 0.9, "Escape tap %d did not open the menu" % (n + 1))
+                else:
+                    check(hud_lives(shot) and hud_bricks(shot), "Escape tap %d did not close the menu" % (n + 1))
+        game.proc.terminate()
+        check(game.wait_exit() == 0, "the game did not end with code 0 on SIGTERM")
+
+
+def no_display(args):
+    """Without a display: one line on standard error and a non-zero exit at once."""
+    with Session(args, "no_display") as s:
+        start = time.monotonic()
+        game = s.start(unset=("DISPLAY", "WAYLAND_DISPLAY"))
+        try:
+            code = game.proc.wait(1.0)
+        except subprocess.TimeoutExpired:
+            raise Failure("without a display the game still runs after %.1f s" % (time.monotonic() - start))
+        check(code != 0, "without a display the game ended with code 0")
+        lines = [line for line in game.stderr().splitlines() if line.strip()]
+        check(len(lines) == 1 and "cannot open the display" in lines[0],
+              "without a display standard error reads %r, expected one line saying it cannot open the display" % lines)
+
+
+def fullscreen_too_big(args):
+    """Full screen at a size the display cannot take, larger than the desktop:
+    one box naming the size and Video.ini, then exit code 0 with no window shown."""
+    with Session(args, "fullscreen_too_big", screen=(800, 600)) as s:
+        s.write("Video.ini", "32 1280 1024 1")
+        game = s.start()
+        expect_box(s, game, "Error", "Could not switch the display to 1280 x 1024 (Video.ini).")
+        check(game.wait_exit() == 0, "the game ended with code %s after the box" % game.proc.returncode)
+        check(game.messages() == ["Error: Could not switch the display to 1280 x 1024 (Video.ini)."],
+              "messages: %r" % game.messages())
+
+
+def fullscreen_fits(args):
+    """Full screen at a size the display cannot take but the desktop holds:
+    the game goes on in a window of that size, plays, and Exit is in reach."""
+    with Session(args, "fullscreen_fits", video=(800, 600), screen=(1280, 1024)) as s:
+        s.write("Video.ini", "32 800 600 1")
+        game = s.start()
+        window = game.wait_window()
+        check((window.width, window.height) == (800, 600), "the window is %r, expected 800x600" % window)
+        game.press(*button_centre(s, "New game"))
+        game.move(s.width // 3, s.height // 2)
+        check_paddle_at(s, s.shot("playing"), s.width // 3, "playing in the window")
+        game.escape()
+        game.press(*button_centre(s, "Exit"), ends_game=True)
+        check(game.wait_exit() == 0, "\"Exit\" did not end the game with code 0")
+        check(game.messages() == [], "messages: %r" % game.messages())
+
+
+def destroy_window(args):
+    """Another client destroys the game's window: the game ends as when it is
+    closed, with code 0 and Scores.ini untouched."""
+    with Session(args, "destroy_window", video=(800, 600)) as s:
+        s.write("Scores.ini", "100 3")
+        game = s.start()
+        game.wait_window()
+        game.press(*button_centre(s, "New game"))
+        game.move(s.width // 2, s.height // 2)
+        s.x.destroy_window(game.window.id)
+        code = game.wait_exit()
+        check(code == 0, "after its window was destroyed the game ended with code %d:\n%s" % (code, game.stderr()))
+        check(s.read("Scores.ini") == b"100 3", "Scores.ini changed to %r" % s.read("Scores.ini"))
+        check("X Error" not in game.stderr(), "X errors on standard error:\n%s" % game.stderr())
+
+
+def hidden_idle(args):
+    """Hidden (or minimised under a window manager), the game waits for events
+    instead of drawing; shown again it draws on."""
+    with Session(args, "hidden_idle", video=(800, 600)) as s:
+        game = s.start()
+        window = game.wait_window()
+        game.press(*button_centre(s, "New game"))
+        game.move(s.width // 2, s.height // 2)
+        s.xdotool("windowminimize" if s.wm else "windowunmap", window.id)
+        deadline = time.monotonic() + 10
+        while s.windows("Quorvex"):
+            check(time.monotonic() < deadline, "the game window did not go away")
+            time.sleep(0.05)
+        time.sleep(0.5)
+        used = game.cpu_seconds()
+        time.sleep(3.0)
+        share = (game.cpu_seconds() - used) / 3.0
+        log("hidden: %.1f%% of a core" % (100 * share))
+        check(share < 0.05, "hidden, the game used %.0f%% of a core" % (100 * share))
+        s.x.drain_frames()
+        s.xdotool("windowactivate" if s.wm else "windowmap", window.id)
+        game.frames(5)
+        game.find_window()
+        check_paddle_at(s, s.shot("shown-again"), s.width // 2, "shown again")
+        game.proc.terminate()
+        check(game.wait_exit() == 0, "the game did not end with code 0 on SIGTERM")
+
+
 SCENARIOS = {
     f.__name__: f
     for f in (
@@ -931,6 +1170,14 @@ SCENARIOS = {
         startup_video_fifo,
         startup_level_fifo_sigterm,
         later_level_unreadable,
+        window_moved,
+        quick_clicks,
+        escape_taps,
+        no_display,
+        fullscreen_too_big,
+        fullscreen_fits,
+        destroy_window,
+        hidden_idle,
     )
 }
 

@@ -64,6 +64,18 @@ _x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
 _x11.XKeysymToKeycode.restype = ctypes.c_ubyte
 _x11.XKeysymToKeycode.argtypes = [_Display, ctypes.c_ulong]
 _x11.XSetErrorHandler.argtypes = [ctypes.c_void_p]
+_x11.XTranslateCoordinates.argtypes = [
+    _Display,
+    _Window,
+    _Window,
+    ctypes.c_int,
+    ctypes.c_int,
+    ctypes.POINTER(ctypes.c_int),
+    ctypes.POINTER(ctypes.c_int),
+    ctypes.POINTER(_Window),
+]
+_x11.XDestroyWindow.argtypes = [_Display, _Window]
+_xtst.XTestFakeButtonEvent.argtypes = [_Display, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
 _xtst.XTestFakeKeyEvent.argtypes = [_Display, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
 _xtst.XTestFakeMotionEvent.argtypes = [_Display, ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_ulong]
 
@@ -204,40 +216,71 @@ class Display:
         finally:
             _x11.XFree(data)
 
-    def windows(self):
-        """The top-level windows (children of the root), bottom first."""
+    def _children(self, wid):
         root = _Window()
         parent = _Window()
         children = ctypes.POINTER(_Window)()
         count = ctypes.c_uint()
         if not _x11.XQueryTree(
-            self.dpy, self.root, ctypes.byref(root), ctypes.byref(parent), ctypes.byref(children), ctypes.byref(count)
+            self.dpy, wid, ctypes.byref(root), ctypes.byref(parent), ctypes.byref(children), ctypes.byref(count)
         ):
             return []
         ids = [children[i] for i in range(count.value)]
         if children:
             _x11.XFree(children)
+        return ids
+
+    def _window(self, wid):
+        attrs = _XWindowAttributes()
+        if not _x11.XGetWindowAttributes(self.dpy, wid, ctypes.byref(attrs)):
+            return None
+        raw = self._property(wid, "_NET_WM_NAME") or self._property(wid, "WM_NAME")
+        name = raw.decode("utf-8", "replace") if isinstance(raw, bytes) else None
+        pid = self._property(wid, "_NET_WM_PID")
+        x, y = ctypes.c_int(), ctypes.c_int()
+        child = _Window()
+        # Where its drawing area lies on the screen: a window manager puts
+        # the window into a frame of its own, so the attributes' x and y are
+        # relative to that frame.
+        if not _x11.XTranslateCoordinates(self.dpy, wid, self.root, 0, 0, ctypes.byref(x), ctypes.byref(y), ctypes.byref(child)):
+            return None
+        return Window(wid, name, x.value, y.value, attrs.width, attrs.height, attrs.map_state == IS_VIEWABLE,
+                      pid[0] if pid else None)
+
+    def windows(self):
+        """The applications' windows, bottom first: the named children of the
+        root, or under a window manager the named windows inside its frames."""
         found = []
-        for wid in ids:
-            attrs = _XWindowAttributes()
-            if not _x11.XGetWindowAttributes(self.dpy, wid, ctypes.byref(attrs)):
-                continue
-            raw = self._property(wid, "_NET_WM_NAME") or self._property(wid, "WM_NAME")
-            name = raw.decode("utf-8", "replace") if isinstance(raw, bytes) else None
-            pid = self._property(wid, "_NET_WM_PID")
-            found.append(
-                Window(
-                    wid,
-                    name,
-                    attrs.x,
-                    attrs.y,
-                    attrs.width,
-                    attrs.height,
-                    attrs.map_state == IS_VIEWABLE,
-                    pid[0] if pid else None,
-                )
-            )
+
+        def visit(wid, depth):
+            window = self._window(wid)
+            if window is None:
+                return
+            if window.name is not None:
+                found.append(window)
+            elif depth < 3:
+                for child in self._children(wid):
+                    visit(child, depth + 1)
+
+        for wid in self._children(self.root):
+            visit(wid, 1)
         return found
+
+    def has_window_manager(self):
+        return self._property(self.root, "_NET_SUPPORTING_WM_CHECK") is not None
+
+    def destroy_window(self, wid):
+        """What a misbehaving client can do to any window."""
+        _x11.XDestroyWindow(self.dpy, wid)
+        _x11.XSync(self.dpy, 0)
+
+    def sync(self):
+        """Waits until the server has handled every request made so far."""
+        _x11.XSync(self.dpy, 0)
+
+    def button(self, down, number=1):
+        _xtst.XTestFakeButtonEvent(self.dpy, number, 1 if down else 0, 0)
+        _x11.XFlush(self.dpy)
 
     def close_window(self, wid):
         """What a window manager sends when the player closes a window."""

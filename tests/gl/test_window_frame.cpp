@@ -70,6 +70,7 @@ TEST(GameWindow, FirstFrameShowsGreyStarsOnBlackUnderABrownHudBar) {
 
 TEST(MessageLoop, WaitingEventsAreAllHandledBeforeTheNextFrame) {
     ensureGlWindow();
+    showGameWindow();  // a hidden window waits for events instead of drawing
     while (runLoopPass() == PassHandledMessage) {
     }
     for (int i = 0; i < 5; ++i) {

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/input_latch.h"
 #include "app/video_settings.h"
 #include "assets/textures.h"
 #include "core/game_state.h"
@@ -423,6 +424,7 @@ void playOneFrame(Soak& soak) {
     bool menuBefore = gameState.menuVisible;
     gameState.dt = gameState.menuVisible ? 0.0f : STEP;
     renderFrame();
+    finishInputFrame();
     ++soak.figures.frames;
     if (gameState.dt > 0) {
         ++soak.figures.playFrames;

@@ -677,6 +677,36 @@ scenarios.scaled = {
   },
 };
 
+scenarios.hidden_page = {
+  about: 'a hidden page draws nothing and the game stands still; shown again it goes on ' +
+      'where it was',
+  edit: oneBrickLevel,
+  async run(game) {
+    // Played by touch, so no pointer lock is lost (and no menu opened) on the way.
+    const [nx, ny] = await game.atNdc(...BUTTONS['New game']);
+    await game.page.touchscreen.tap(nx, ny);
+    await game.frames(3);
+    const [cx, cy] = await game.at(WIDTH / 2, HEIGHT / 2);
+    await game.page.touchscreen.tap(cx, cy);  // the ball flies
+    await game.frames(3);
+    const other = await game.page.browserContext().newPage();
+    await other.bringToFront();
+    check(await game.page.evaluate(() => document.hidden), 'the page behind a tab is not hidden');
+    const before = await game.page.evaluate(() => Quorvex.frameCount);
+    await new Promise(resolve => setTimeout(resolve, 2000));
+    const after = await game.page.evaluate(() => Quorvex.frameCount);
+    check(after - before <= 1, `${after - before} frames drawn while hidden`);
+    await game.page.bringToFront();
+    await other.close();
+    await game.frames(3);
+    const back = await game.shot('shown-again');
+    // One frame of the whole hidden time would have flown the ball into the brick.
+    check(readNumber(back, game.font, HUD.bricks) === 1 &&
+          readNumber(back, game.font, HUD.lives) === 3,
+          'the game moved on while the page was hidden');
+  },
+};
+
 scenarios.touch_steering = {
   about: 'a finger on the playfield steers the paddle; lifting it launches nothing',
   edit: oneBrickLevel,

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "platform/sdl/sdl_window.h"
+
 namespace {
 // The game only reads Escape, but every key it has a name for is recorded so
 // holding any key behaves alike.
@@ -34,11 +36,20 @@ Key keyFor(SDL_Keycode key) {
 }  // namespace
 
 bool pollMessage(Message* message) {
+    message->key = KeyNone;
+    // Found by an X error while drawing: no event of its own may follow.
+    if (sdlGameWindowJustDestroyed()) {
+        message->kind = MsgDestroy;
+        return true;
+    }
     SDL_Event event;
     if (!SDL_PollEvent(&event)) return false;
     message->kind = MsgOther;
-    message->key = KeyNone;
     switch (event.type) {
+        case SDL_SYSWMEVENT:
+            sdlNoteSystemEvent(event.syswm.msg);
+            if (sdlGameWindowJustDestroyed()) message->kind = MsgDestroy;
+            break;
         case SDL_QUIT:
             message->kind = MsgQuit;
             break;
@@ -62,4 +73,8 @@ bool pollMessage(Message* message) {
             break;
     }
     return true;
+}
+
+void waitForMessage() {
+    SDL_WaitEvent(nullptr);
 }

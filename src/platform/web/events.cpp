@@ -38,6 +38,7 @@ EM_JS(int, pageNextEvent, (), { return Quorvex.nextEvent(); });
 // The game's loop ends with the quit request it takes: the page then shows
 // that the game has ended (a tab cannot close itself).
 EM_JS(void, pageGameEnding, (), { setTimeout(Quorvex.showEnded, 0); });
+EM_ASYNC_JS(void, pageWaitForEvent, (), { await Quorvex.waitForEvent(); });
 
 bool pollMessage(Message* message) {
     int event = pageNextEvent();
@@ -64,4 +65,9 @@ bool pollMessage(Message* message) {
             break;
     }
     return true;
+}
+
+// Also ends when the hidden page is shown again, for the loop to look at it.
+void waitForMessage() {
+    pageWaitForEvent();
 }

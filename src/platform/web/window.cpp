@@ -13,6 +13,7 @@ uint32_t requestedWidth = 0, requestedHeight = 0;
 }  // namespace
 
 EM_JS(void, pageShowCanvas, (), { Quorvex.showCanvas(); });
+EM_JS(bool, pageHidden, (), { return Quorvex.hidden(); });
 // One frame per display refresh: the browser shows what was drawn when the
 // program yields, and the next frame starts at the next animation frame.
 EM_ASYNC_JS(void, pageWaitForNextFrame, (), { await Quorvex.nextFrame(); });
@@ -47,6 +48,21 @@ bool createGameWindow(const char* title, uint32_t width, uint32_t height) {
     }
     glfwMakeContextCurrent(gameWindow);
     return true;
+}
+
+// The page shows the game at its own size, scaled to fit the browser window,
+// so a mode is never switched and every size fits.
+bool gameWindowFullScreen() {
+    return false;
+}
+
+bool windowFitsDisplay(uint32_t, uint32_t) {
+    return true;
+}
+
+// A hidden tab or a minimised browser.
+bool gameWindowHidden() {
+    return pageHidden();
 }
 
 void showGameWindow() {

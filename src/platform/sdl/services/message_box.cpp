@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/cursor.h"
 #include "platform/services.h"
 
 void showMessageBoxWithDetail(const char* caption, const char* text, const char* detail) {
@@ -10,6 +11,10 @@ void showMessageBoxWithDetail(const char* caption, const char* text, const char*
     bool endsWithBreak = length > 0 && detail[length - 1] == '\n';
     std::fprintf(stderr, "%s: %s%s", caption, detail, endsWithBreak ? "" : "\n");
     std::fflush(stderr);
+    // A box shown during play must be reachable: the pointer is confined to the
+    // game window then, and its grab would keep the clicks from the box. The
+    // loop confines it again after the next frame.
+    confineCursor(false);
     // Returns at once when no box can be shown (no display).
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr);
 }

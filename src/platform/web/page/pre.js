@@ -1,7 +1,7 @@
 // The page's half of the browser back end, run inside the module before the
 // game starts: the input queue the game polls, the game's own cursor, pointer
-// lock, touch, the message dialog, the end page, the lasting save folder and
-// the clock.
+// lock, touch, the frames and the hidden page, the message dialog, the end
+// page and the lasting save folder.
 
 var Quorvex = {
   // Event kinds as the C++ side (events.cpp) numbers them.
@@ -13,33 +13,17 @@ var Quorvex = {
 
   canvas: null,
   queue: [],
-  // A release of something pressed since the last frame waits until that
-  // frame is drawn, so a quick click or tap is seen held for one frame. Once
-  // one event waits, the ones after it wait too, to keep their order.
-  waiting: [],
-  pressedThisFrame: {},
+  // Woken by the next event, while the program waits for one.
+  wakeOnEvent: null,
   cursor: {x: 0, y: 0},
   confined: false,
   locked: false,
   touch: null,
-  hiddenSince: null,
-  hiddenTotal: 0,
   ended: false,
 
-  now: function() {
-    var hidden = Quorvex.hiddenSince === null ? 0 : performance.now() - Quorvex.hiddenSince;
-    return performance.now() - Quorvex.hiddenTotal - hidden;
-  },
-
   queueEvent: function(kind, key) {
-    var name = kind === Quorvex.KEY_DOWN || kind === Quorvex.KEY_UP ? 'k' + key : 'b';
-    var release = kind === Quorvex.KEY_UP || kind === Quorvex.BUTTON_UP;
-    if (Quorvex.waiting.length > 0 || (release && Quorvex.pressedThisFrame[name])) {
-      Quorvex.waiting.push([kind, key]);
-      return;
-    }
-    if (!release) Quorvex.pressedThisFrame[name] = true;
     Quorvex.queue.push([kind, key]);
+    if (Quorvex.wakeOnEvent) Quorvex.wakeOnEvent();
   },
 
   queueQuit: function() {
@@ -53,14 +37,27 @@ var Quorvex = {
 
   // Frames drawn so far, for the page's tests and benchmarks.
   frameCount: 0,
+  // Ends the wait for an animation frame when the page is hidden: the browser
+  // draws none then, and the game's loop waits for events instead.
+  wakeOnHide: null,
 
   nextFrame: function() {
     ++Quorvex.frameCount;
-    Quorvex.pressedThisFrame = {};
-    var waiting = Quorvex.waiting;
-    Quorvex.waiting = [];
-    waiting.forEach(function(event) { Quorvex.queueEvent(event[0], event[1]); });
-    return new Promise(function(resolve) { requestAnimationFrame(function() { resolve(); }); });
+    return new Promise(function(resolve) {
+      Quorvex.wakeOnHide = resolve;
+      requestAnimationFrame(function() { resolve(); });
+    }).then(function() { Quorvex.wakeOnHide = null; });
+  },
+
+  hidden: function() {
+    return document.hidden;
+  },
+
+  waitForEvent: function() {
+    if (Quorvex.queue.length > 0) return Promise.resolve();
+    return new Promise(function(resolve) {
+      Quorvex.wakeOnEvent = resolve;
+    }).then(function() { Quorvex.wakeOnEvent = null; });
   },
 
   // Canvas pixels of a point in the page: the canvas may be scaled to fit.
@@ -209,12 +206,9 @@ var Quorvex = {
   },
 
   onVisibilityChange: function() {
-    if (document.hidden && Quorvex.hiddenSince === null) {
-      Quorvex.hiddenSince = performance.now();
-    } else if (!document.hidden && Quorvex.hiddenSince !== null) {
-      Quorvex.hiddenTotal += performance.now() - Quorvex.hiddenSince;
-      Quorvex.hiddenSince = null;
-    }
+    if (document.hidden && Quorvex.wakeOnHide) Quorvex.wakeOnHide();
+    // Shown again: the waiting loop looks at the page once more.
+    if (!document.hidden && Quorvex.wakeOnEvent) Quorvex.wakeOnEvent();
   },
 
   // The game at its own size, scaled to fit the page with its shape kept.
@@ -237,7 +231,9 @@ var Quorvex = {
   dialogOpen: false,
 
   showDialog: function(caption, text) {
-    if (Quorvex.locked) document.exitPointerLock();
+    // The pointer is let go for the OK button, by the game's wish, not the
+    // browser's: no Escape for the menu.
+    Quorvex.confine(false);
     var dialog = document.getElementById('dialog');
     document.getElementById('dialog-caption').textContent = caption;
     document.getElementById('dialog-text').textContent = text;
