@@ -51,14 +51,44 @@ std::vector<bool> predictedPixels(const GlyphFile& file, float x, float y,
     return ink;
 }
 
-TEST(GlyphFiles, InkWhatTheDesktopFontsInkForEveryCharacterAndSize) {
-    ensureGlWindow();
-    glViewport(0, 0, GL_TEST_WIDTH, GL_TEST_HEIGHT);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_BLEND);
+// The desktop's fonts are created over the game's own font table, which is
+// put back afterwards for the other tests of the run.
+class GlyphFilesAgainstGlBitmap : public testing::Test {
+protected:
+    void SetUp() override {
+        ensureGlWindow();
+        glViewport(0, 0, GL_TEST_WIDTH, GL_TEST_HEIGHT);
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_BLEND);
+        std::memcpy(savedBases, fontBases, sizeof savedBases);
+        savedCount = fontCount;
+    }
+
+    void TearDown() override {
+        std::memcpy(fontBases, savedBases, sizeof savedBases);
+        fontCount = savedCount;
+    }
+
+    // Draws `text` with the desktop's font 0 and counts the pixels where it
+    // differs from what the glyph file predicts.
+    static int differingPixels(const GlyphFile& file, float x, float y, const std::string& text) {
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glColor3ub(255, 255, 255);
+        drawText(0, x, y, "%s", text.c_str());
+        std::vector<bool> drawn = inkedPixels();
+        std::vector<bool> predicted = predictedPixels(file, x, y, text);
+        int differing = 0;
+        for (size_t i = 0; i < drawn.size(); ++i) differing += drawn[i] != predicted[i];
+        return differing;
+    }
+
+private:
     unsigned savedBases[MAX_FONTS];
-    std::memcpy(savedBases, fontBases, sizeof savedBases);
-    int savedCount = fontCount;
+    int savedCount = 0;
+};
+
+TEST_F(GlyphFilesAgainstGlBitmap, InkWhatTheDesktopFontsInkForEveryCharacterAndSize) {
     // Pens on and off whole pixels, where the rounding rule matters.
     const float starts[][2] = {{-0.95f, 0.5f}, {-0.925f, 0.9125f}, {0.4f, -0.3f}};
     for (const FontSizes& row : FONT_SIZE_TABLE) {
@@ -81,33 +111,16 @@ TEST(GlyphFiles, InkWhatTheDesktopFontsInkForEveryCharacterAndSize) {
                 for (const auto& start : starts) {
                     SCOPED_TRACE(testing::Message()
                                  << "\"" << text << "\" at " << start[0] << ", " << start[1]);
-                    glClearColor(0, 0, 0, 0);
-                    glClear(GL_COLOR_BUFFER_BIT);
-                    glColor3ub(255, 255, 255);
-                    drawText(0, start[0], start[1], "%s", text.c_str());
-                    std::vector<bool> drawn = inkedPixels();
-                    std::vector<bool> predicted = predictedPixels(file, start[0], start[1], text);
-                    int differing = 0;
-                    for (size_t i = 0; i < drawn.size(); ++i) differing += drawn[i] != predicted[i];
-                    EXPECT_EQ(differing, 0);
+                    EXPECT_EQ(differingPixels(file, start[0], start[1], text), 0);
                 }
             }
         }
     }
-    std::memcpy(fontBases, savedBases, sizeof savedBases);
-    fontCount = savedCount;
 }
 
 // Pens at every sub-pixel offset, and where the game writes its own texts: the
 // rounding of the pen must come out as glBitmap's everywhere.
-TEST(GlyphFiles, ArePlacedWhereGlBitmapPutsThemFromAnyPen) {
-    ensureGlWindow();
-    glViewport(0, 0, GL_TEST_WIDTH, GL_TEST_HEIGHT);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_BLEND);
-    unsigned savedBases[MAX_FONTS];
-    std::memcpy(savedBases, fontBases, sizeof savedBases);
-    int savedCount = fontCount;
+TEST_F(GlyphFilesAgainstGlBitmap, ArePlacedWhereGlBitmapPutsThemFromAnyPen) {
     GlyphFile file;
     ASSERT_TRUE(readGlyphFile(QUORVEX_GLYPH_DIR "/17x14.glyphs", &file));
     fontCount = 0;
@@ -119,18 +132,8 @@ TEST(GlyphFiles, ArePlacedWhereGlBitmapPutsThemFromAnyPen) {
     for (int k = 0; k < 120; ++k) pens.push_back({-0.9f + k * 0.0013f, -0.5f + k * 0.0017f});
     for (const auto& [x, y] : pens) {
         SCOPED_TRACE(testing::Message() << "pen at " << x << ", " << y);
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glColor3ub(255, 255, 255);
-        drawText(0, x, y, "%s", "H|g");
-        std::vector<bool> drawn = inkedPixels();
-        std::vector<bool> predicted = predictedPixels(file, x, y, "H|g");
-        int differing = 0;
-        for (size_t i = 0; i < drawn.size(); ++i) differing += drawn[i] != predicted[i];
-        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(differingPixels(file, x, y, "H|g"), 0);
     }
-    std::memcpy(fontBases, savedBases, sizeof savedBases);
-    fontCount = savedCount;
 }
 
 TEST(GlyphFiles, ADamagedFileIsRefused) {
