@@ -561,43 +561,75 @@ scenarios.scores_exit_reload = {
   },
 };
 
-scenarios.missing_files = {
-  about: 'a missing picture and a missing first level: their dialogs in the page, one at a ' +
-      'time and in order, before the game shows; then the game ends as on the desktop',
-  edit: game => {
-    fs.rmSync(path.join(game, 'Textures', 'bonus_slow.bmp'));
-    fs.rmSync(path.join(game, 'Levels', 'Level_01.lvl'));
-  },
-  async run(game) {
-    const expected = [
+// Start-up failures: their dialogs in the page, one at a time and in order,
+// before the game shows; then the game ends as on the desktop.
+async function dialogsThenEnd(game, expected) {
+  for (const [caption, text] of expected) {
+    const dialog = await game.dialog();
+    check(dialog !== null, `no dialog "${caption}: ${text}"`);
+    check(dialog.caption === caption && dialog.text === text,
+          `the dialog reads "${dialog.caption}: ${dialog.text}", expected "${caption}: ${text}"`);
+    await game.pageShot('dialog');
+    const hidden = await game.page.$eval('#canvas', c => c.hidden);
+    check(hidden, 'the game was shown before the dialogs were dismissed');
+    await game.pressOk();
+  }
+  check(await game.dialog() === null, 'a dialog stayed');
+  await game.page.waitForSelector('body[data-state="ended"]', {timeout: 10000});
+}
+
+const STARTUP_FAILURES = {
+  missing_files: {
+    about: 'a missing picture and a missing first level',
+    edit: game => {
+      fs.rmSync(path.join(game, 'Textures', 'bonus_slow.bmp'));
+      fs.rmSync(path.join(game, 'Levels', 'Level_01.lvl'));
+    },
+    dialogs: [
       ['Error', 'Failed to open DIB file Textures/bonus_slow.bmp.\n'],
       ['File not found', 'Levels/Level_01.lvl'],
-    ];
-    for (const [caption, text] of expected) {
-      const dialog = await game.dialog();
-      check(dialog !== null, `no dialog "${caption}: ${text}"`);
-      check(dialog.caption === caption && dialog.text === text,
-            `the dialog reads "${dialog.caption}: ${dialog.text}", expected "${caption}: ${text}"`);
-      await game.pageShot('dialog');
-      const hidden = await game.page.$eval('#canvas', c => c.hidden);
-      check(hidden, 'the game was shown before the dialogs were dismissed');
-      await game.pressOk();
-    }
-    check(await game.dialog() === null, 'a dialog stayed');
-    await game.page.waitForSelector('body[data-state="ended"]', {timeout: 10000});
+    ],
+  },
+  bad_video_mode: {
+    about: 'a size the game does not know',
+    edit: game => fs.writeFileSync(path.join(game, 'Video.ini'), '32 801 600 0\n'),
+    dialogs: [['Error', 'Video mode is not correct!']],
+  },
+  missing_settings: {
+    about: 'no Video.ini and no Setting.ini (no size, no pictures, no level list)',
+    edit: game => {
+      fs.rmSync(path.join(game, 'Video.ini'));
+      fs.rmSync(path.join(game, 'Setting.ini'));
+    },
+    dialogs: [['Error', 'Video.ini not found'], ['Error', 'File Setting.ini not found']],
   },
 };
+for (const [name, failure] of Object.entries(STARTUP_FAILURES)) {
+  scenarios[name] = {
+    about: `${failure.about}: the dialogs in the page in order, then the game ends`,
+    edit: failure.edit,
+    run: game => dialogsThenEnd(game, failure.dialogs),
+  };
+}
 
-scenarios.bad_video_mode = {
-  about: 'a size the game does not know: its dialog, then the game ends',
-  edit: game => fs.writeFileSync(path.join(game, 'Video.ini'), '32 801 600 0\n'),
+scenarios.no_lasting_store = {
+  about: 'a browser without IndexedDB: the game plays; Exit says the totals were not kept ' +
+      'and the game ends',
+  edit: oneBrickLevel,
+  // Runs in the page before the game's own scripts.
+  beforeLoad: () => Object.defineProperty(window, 'indexedDB', {get: () => undefined}),
   async run(game) {
+    await breakOneBrick(game);
+    await game.escape();
+    await game.frames(25);
+    await game.clickButton('Exit');
     const dialog = await game.dialog();
-    check(dialog && dialog.caption === 'Error' && dialog.text === 'Video mode is not correct!',
-          `the dialog reads ${JSON.stringify(dialog)}`);
+    check(dialog && dialog.caption === 'Error' &&
+          dialog.text === 'Could not save the totals to Scores.ini.',
+          `after Exit the dialog reads ${JSON.stringify(dialog)}`);
+    await game.pageShot('not-kept');
     await game.pressOk();
     await game.page.waitForSelector('body[data-state="ended"]', {timeout: 10000});
-    check(game.errors.length === 0, `errors in the page: ${game.errors.join('; ')}`);
   },
 };
 
@@ -770,6 +802,7 @@ async function main() {
       const game = new Game(scenario, page);
       game.font = font;
       try {
+        if (scenario.beforeLoad) await page.evaluateOnNewDocument(scenario.beforeLoad);
         await game.open(`${url}${name}/`);
         await scenario.run(game, scenario, args, `${url}${name}/`);
         check(game.errors.length === 0, `errors in the page: ${game.errors.join('; ')}`);

@@ -270,7 +270,23 @@ var Quorvex = {
   GAME_FOLDER: '/game',
   LASTING_FILES: ['Scores.ini'],
 
+  // True once the kept files have been read back from IndexedDB. Without
+  // that, a save could only overwrite the kept totals with fresh ones, so it
+  // is refused and the game says the totals were not saved.
+  lastingStore: false,
+
+  // The lookup Emscripten's IDBFS makes, which ends the program when it finds
+  // nothing; a browser may also refuse the store outright.
+  hasIndexedDb: function() {
+    try {
+      return !!(typeof indexedDB !== 'undefined' ? indexedDB : window.webkitIndexedDB);
+    } catch (e) {
+      return false;
+    }
+  },
+
   saveLastingFiles: function() {
+    if (!Quorvex.lastingStore) return Promise.resolve(0);
     return new Promise(function(resolve) {
       FS.syncfs(false, function(error) {
         if (error) console.error('Quorvex: the totals could not be kept: ' + error);
@@ -313,12 +329,17 @@ var Quorvex = {
     document.addEventListener('fullscreenchange', Quorvex.fit);
     Quorvex.onVisibilityChange();
 
+    // Without a lasting store the game plays and forgets.
     FS.mkdir(Quorvex.SAVE_FOLDER);
+    if (!Quorvex.hasIndexedDb()) {
+      console.error('Quorvex: no lasting store: this browser offers no IndexedDB');
+      return;
+    }
     FS.mount(IDBFS, {}, Quorvex.SAVE_FOLDER);
     addRunDependency('quorvex-save');
     FS.syncfs(true, function(error) {
-      // Without IndexedDB (a private window) the game plays and forgets.
       if (error) console.error('Quorvex: no lasting store: ' + error);
+      Quorvex.lastingStore = !error;
       removeRunDependency('quorvex-save');
     });
   }
