@@ -11,10 +11,10 @@ file(GLOB_RECURSE QUORVEX_CORE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src
 list(FILTER QUORVEX_CORE_SOURCES EXCLUDE REGEX "/src/platform/(sdl|win32|web)/")
 file(GLOB_RECURSE QUORVEX_BACKEND_SOURCES CONFIGURE_DEPENDS ${QUORVEX_PLATFORM_DIR}/*.cpp)
 # The desktop's file functions are plain POSIX, which the page's file system
-# offers too; web/files.cpp adds the step to the lasting store to the replace.
+# offers too; web/files.cpp adds the lasting store to the lock and the replace.
 set(QUORVEX_POSIX_FILES ${CMAKE_SOURCE_DIR}/src/platform/sdl/files.cpp)
 set_source_files_properties(${QUORVEX_POSIX_FILES} PROPERTIES
-  COMPILE_DEFINITIONS replaceFileAtomically=replaceFileInMemory)
+  COMPILE_DEFINITIONS "replaceFileAtomically=replaceFileInMemory;lockFile=lockFileInMemory")
 list(APPEND QUORVEX_BACKEND_SOURCES ${QUORVEX_POSIX_FILES})
 set(QUORVEX_PAGE_DIR ${QUORVEX_PLATFORM_DIR}/page)
 

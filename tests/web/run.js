@@ -529,35 +529,67 @@ scenarios.escape_pause = {
   },
 };
 
+// From play: Escape, then Exit once the menu lets a click through.
+async function exitFromPlay(game) {
+  await game.escape();
+  await game.frames(25);
+  await game.clickButton('Exit');
+  await game.page.waitForSelector('body[data-state="ended"]', {timeout: 10000});
+}
+
+// Reloads the ended page and reads the totals of its Scores panel.
+async function totalsAfterReload(game) {
+  await game.page.reload();
+  await game.page.waitForSelector('body[data-state="playing"]', {timeout: 30000});
+  await game.frames(3);
+  await game.clickButton('Scores');
+  const kept = await game.shot('scores-kept');
+  return [readNumber(kept, game.font, PANEL.score), readNumber(kept, game.font, PANEL.bricks)];
+}
+
 scenarios.scores_exit_reload = {
   about: 'the Scores panel; Exit saves the totals, the page says goodbye, and a ' +
       'reload shows the totals kept',
   edit: oneBrickLevel,
-  async run(game, scenario, args, url) {
+  async run(game) {
     await game.clickButton('Scores');
     const empty = await game.shot('scores-empty');
     check(readNumber(empty, game.font, PANEL.score) === 0, 'the panel does not show a total of 0');
     await game.move(WIDTH / 2, HEIGHT / 2);
     await game.press();  // a click on the panel closes it
     const score = await breakOneBrick(game);
-    await game.escape();
-    await game.frames(25);
-    await game.clickButton('Exit');
-    await game.page.waitForSelector('body[data-state="ended"]', {timeout: 10000});
+    await exitFromPlay(game);
     await game.pageShot('ended');
     const goodbye = await game.page.$eval('#ended', e => e.innerText);
     check(/Thanks for playing/.test(goodbye) && /New game/.test(goodbye),
           `the end page reads "${goodbye}"`);
-    await game.page.reload();
-    await game.page.waitForSelector('body[data-state="playing"]', {timeout: 30000});
-    await game.frames(3);
-    await game.clickButton('Scores');
-    const kept = await game.shot('scores-kept');
-    const keptScore = readNumber(kept, game.font, PANEL.score);
-    const keptBricks = readNumber(kept, game.font, PANEL.bricks);
+    const [keptScore, keptBricks] = await totalsAfterReload(game);
     check(keptScore === score && keptBricks === 1,
           `after the reload the panel shows ${keptScore} and ${keptBricks}, expected ${score} and 1`);
     log(`totals ${keptScore} ${keptBricks} kept across the reload`);
+  },
+};
+
+scenarios.two_tabs = {
+  about: 'two tabs of the game, each loaded before the other saves: both runs count',
+  edit: oneBrickLevel,
+  async run(game, scenario, args, url) {
+    const second = new Game(scenario, await game.page.browserContext().newPage());
+    second.font = game.font;
+    await second.page.setViewport({width: WIDTH, height: HEIGHT + 32});
+    await second.open(url);
+    const secondScore = await breakOneBrick(second);
+    await exitFromPlay(second);
+    await second.page.close();
+    await game.page.bringToFront();
+    await game.frames(3);
+    const firstScore = await breakOneBrick(game);
+    await exitFromPlay(game);
+    const [keptScore, keptBricks] = await totalsAfterReload(game);
+    const score = firstScore + secondScore;
+    check(keptScore === score && keptBricks === 2,
+          `after both tabs the panel shows ${keptScore} and ${keptBricks}, expected ${score} and 2`);
+    check(second.errors.length === 0, `errors in the second tab: ${second.errors.join('; ')}`);
   },
 };
 

@@ -285,6 +285,16 @@ var Quorvex = {
     }
   },
 
+  loadLastingFiles: function() {
+    if (!Quorvex.lastingStore) return Promise.resolve();
+    return new Promise(function(resolve) {
+      FS.syncfs(true, function(error) {
+        if (error) console.error('Quorvex: the kept files could not be read again: ' + error);
+        resolve();
+      });
+    });
+  },
+
   saveLastingFiles: function() {
     if (!Quorvex.lastingStore) return Promise.resolve(0);
     return new Promise(function(resolve) {
