@@ -665,6 +665,35 @@ scenarios.no_lasting_store = {
   },
 };
 
+scenarios.dialog_keys = {
+  about: 'Escape that dismisses a dialog is the dialog\'s: the menu behind it stays',
+  // No level list: "New game" says so and the menu stays.
+  edit: game => {
+    const settings = path.join(game, 'Setting.ini');
+    const lines = fs.readFileSync(settings, 'utf8').trim().split('\n');
+    fs.writeFileSync(settings, lines.slice(0, lines.length - 11).concat(['0']).join('\n') + '\n');
+  },
+  async run(game) {
+    const warning = await game.dialog();
+    check(warning && /level count is 0/.test(warning.text),
+          `a level count of 0 shows ${JSON.stringify(warning)} at start`);
+    await game.pressOk();
+    await game.page.waitForSelector('body[data-state="playing"]', {timeout: 10000});
+    await game.move(WIDTH / 2, HEIGHT / 2);
+    const menu = await game.shot('menu');
+    await game.clickButton('New game');
+    const dialog = await game.dialog();
+    check(dialog && /lists no level files/.test(dialog.text),
+          `New game without levels shows ${JSON.stringify(dialog)}`);
+    await game.page.keyboard.press('Escape');
+    await game.frames(5);
+    check(await game.dialog() === null, 'Escape did not dismiss the dialog');
+    const after = await game.shot('dismissed');
+    check(difference(menu, after, menu.box(-1, -0.5, 1, 0.7)).share < 0.05,
+          'the Escape that dismissed the dialog reached the game');
+  },
+};
+
 scenarios.quick_tap = {
   about: 'a press and release between two frames, by mouse and by finger, work a button',
   edit: oneBrickLevel,

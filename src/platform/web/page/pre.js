@@ -184,8 +184,10 @@ var Quorvex = {
   heldKeys: {},
 
   onKey: function(e) {
-    if (Quorvex.ended || Quorvex.dialogOpen) return;
     var down = e.type === 'keydown';
+    // Keys pressed over a dialog are its own; a key held from before it is
+    // still let go.
+    if (Quorvex.ended || (Quorvex.dialogOpen && down)) return;
     // Alt combinations and F10 belong to the browser, as they belong to the
     // desktop's window manager.
     if (e.altKey || e.keyCode === 121) return;
@@ -246,7 +248,9 @@ var Quorvex = {
         if (e.type === 'keydown' && e.key !== 'Enter' && e.key !== 'Escape' && e.key !== ' ') {
           return;
         }
+        // The key that dismisses the dialog is not the game's.
         e.preventDefault();
+        e.stopPropagation();
         ok.removeEventListener('click', close);
         dialog.removeEventListener('keydown', close);
         dialog.hidden = true;
