@@ -713,32 +713,50 @@ scenarios.quick_tap = {
   },
 };
 
+// The ways a locked pointer is let go during play; each must open the menu,
+// once (the Escape key does both: the browser ends the lock and the page gets
+// the key).
+const POINTER_RELEASES = [
+  ['the browser taking the pointer back', page => page.evaluate(() => document.exitPointerLock())],
+  ['Escape', page => page.keyboard.press('Escape')],
+];
+
 scenarios.pointer_lock = {
   about: 'while playing the pointer is locked and moves the paddle by its motion, which ' +
-      'cannot leave the game; the browser taking the pointer back opens the menu',
+      'cannot leave the game; the browser taking the pointer back, or Escape, opens the menu',
   edit: oneBrickLevel,
   async run(game) {
     await game.clickButton('New game');
     await game.move(WIDTH / 2, HEIGHT / 2);
     await game.press();  // launches the ball, and takes the pointer
-    const locked = await game.page.evaluate(
+    const isLocked = () => game.page.evaluate(
         () => document.pointerLockElement === document.getElementById('canvas'));
-    check(locked, 'the pointer was not locked by the click that launched the ball');
+    check(await isLocked(), 'the pointer was not locked by the click that launched the ball');
     // Locked, the mouse moves by its motion: far past the right edge.
     for (let i = 0; i < 10; ++i) await game.page.mouse.move(WIDTH / 2 + 200 * (i + 1), HEIGHT / 2);
     await game.frames(3);
     const right = paddleColumn(await game.shot('pushed-right'));
     check(Math.abs(right - paddleColumnFor(WIDTH - 1)) <= 3,
           `pushed far right, the paddle is at ${right}, expected ${paddleColumnFor(WIDTH - 1)}`);
-    const playing = await game.shot('playing');
-    // The browser lets the pointer go (its own Escape, another window).
-    await game.page.evaluate(() => document.exitPointerLock());
-    await game.frames(5);
-    const menu = await game.shot('menu');
-    check(difference(playing, menu, menu.box(-1, -0.5, 1, 0.7)).share > 0.3,
-          'losing the pointer lock did not open the menu');
-    check(!(await game.page.evaluate(() => document.pointerLockElement)),
-          'the pointer is still locked in the menu');
+    for (const [how, release] of POINTER_RELEASES) {
+      if (!(await isLocked())) {
+        // Back to play, and a click on the game takes the pointer again.
+        await game.escape();
+        await game.move(WIDTH / 2, HEIGHT / 2);
+        await game.press();
+        check(await isLocked(), `before ${how}: the pointer was not locked again`);
+      }
+      const playing = await game.shot('playing');
+      await release(game.page);
+      await game.frames(5);
+      const menu = await game.shot('menu');
+      const menuArea = menu.box(-1, -0.5, 1, 0.7);
+      check(difference(playing, menu, menuArea).share > 0.3, `${how} did not open the menu`);
+      await game.frames(30);
+      const later = await game.shot('menu-later');
+      check(difference(menu, later, menuArea).share < 0.01, `after ${how} the menu closed again`);
+      check(!(await isLocked()), `after ${how} the pointer is still locked in the menu`);
+    }
     log(`paddle at ${right} with the pointer pushed past the edge; the menu opened on release`);
   },
 };
