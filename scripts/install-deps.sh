@@ -15,7 +15,8 @@ runtime=(cmake ninja-build g++ pkg-config
 # xfonts-base: SDL draws its X11 message boxes with the X server's core fonts; without them no box shows.
 # openbox: the window manager the end-to-end scenarios also run under.
 testing=(libalut-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils openbox
-         xfonts-base imagemagick sox clang libclang-rt-14-dev valgrind python3 file dpkg-dev)
+         xfonts-base imagemagick sox clang libclang-rt-14-dev valgrind python3 python3-flake8
+         file dpkg-dev)
 
 # The browser build: Emscripten (with Node for its optimiser), Chromium for the
 # browser tests and npm for their driver. A Node that ships its own npm (as

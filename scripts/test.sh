@@ -19,6 +19,9 @@ cmake --build "$build"
 echo "== formatting"
 mapfile -t sources < <(git ls-files -co --exclude-standard -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'tools/*.cpp' 'tools/*.h' | while read -r f; do [ -f "$f" ] && echo "$f"; done)
 clang-format --dry-run -Werror "${sources[@]}"
+# The tests' Python (end-to-end scenarios, benchmark summary, layer check): Debian's flake8,
+# set up in .flake8.
+/usr/bin/python3 -m flake8 tests/e2e tests/bench tests/layers
 
 # The suites that need a display get a private X server on a display nobody
 # else uses. The soak, the kill tests and the leak run are part of the first

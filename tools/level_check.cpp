@@ -6,10 +6,21 @@
 #include <cstdio>
 
 #include "platform/text_file.h"
+#include "playfield/kinds.h"
 
 namespace {
 // Room for float rounding: a brick on the grid may touch a wall or a neighbour.
 constexpr float SLACK = 1e-4f;
+
+// "0 plain, 1 tough or 2 unbreakable".
+std::string describeBrickTypes() {
+    std::string text;
+    for (int t = 0; t < BRICK_TYPE_COUNT; ++t) {
+        if (t > 0) text += t == BRICK_TYPE_COUNT - 1 ? " or " : ", ";
+        text += std::to_string(t) + " " + brickTypes[t].name;
+    }
+    return text;
+}
 
 template <typename... Args>
 std::string format(const char* pattern, Args... args) {
@@ -25,33 +36,33 @@ void addProblem(LevelCheck* check, int record, const std::string& message) {
 }
 
 bool breakable(const LevelRecord& b) {
-    return b.type == 0 || b.type == 1;
+    return isBrickType(b.type) && brickTypes[b.type].breakable;
 }
 
-// Steel that holds for the whole level; a type-2 brick with no hits breaks.
+// Steel that holds for the whole level; one with no hits breaks at its first hit.
 bool blocking(const LevelRecord& b) {
-    return b.type == 2 && b.hits >= 1;
+    return isBrickType(b.type) && !brickTypes[b.type].takesDamage && b.hits >= 1;
 }
 
 float boxDistance(float x, float y, const LevelRecord& b) {
-    float dx = std::max(std::fabs(x - b.x) - BRICK_BOX_HALF_WIDTH, 0.0f);
-    float dy = std::max(std::fabs(y - b.y) - BRICK_BOX_HALF_HEIGHT, 0.0f);
+    float dx = std::max(std::fabs(x - b.x) - BRICK_HALF_WIDTH, 0.0f);
+    float dy = std::max(std::fabs(y - b.y) - BRICK_HALF_HEIGHT, 0.0f);
     return std::sqrt(dx * dx + dy * dy);
 }
 
 void checkPlacement(LevelCheck* check, int record, const LevelRecord& b) {
-    float left = b.x - BRICK_BOX_HALF_WIDTH, right = b.x + BRICK_BOX_HALF_WIDTH;
-    float bottom = b.y - BRICK_BOX_HALF_HEIGHT, top = b.y + BRICK_BOX_HALF_HEIGHT;
+    float left = b.x - BRICK_HALF_WIDTH, right = b.x + BRICK_HALF_WIDTH;
+    float bottom = b.y - BRICK_HALF_HEIGHT, top = b.y + BRICK_HALF_HEIGHT;
     if (left < PLAYFIELD_LEFT - SLACK || right > PLAYFIELD_RIGHT + SLACK ||
-        top > PLAYFIELD_TOP + SLACK || bottom < -1.0f - SLACK) {
+        top > PLAYFIELD_TOP + SLACK || bottom < PLAYFIELD_BOTTOM - SLACK) {
         addProblem(check, record,
                    format("brick at (%g, %g) lies outside the playfield "
                           "(its box must stay within x -1..1 and below the top wall at y %g)",
                           b.x, b.y, PLAYFIELD_TOP));
-    } else if (bottom < PLAYFIELD_BOTTOM - SLACK) {
+    } else if (bottom < PADDLE_TOP - SLACK) {
         addProblem(check, record,
                    format("brick at (%g, %g) reaches down into the paddle's zone below y %g", b.x,
-                          b.y, PLAYFIELD_BOTTOM));
+                          b.y, PADDLE_TOP));
     }
 }
 
@@ -59,8 +70,8 @@ void checkOverlaps(LevelCheck* check) {
     const std::vector<LevelRecord>& bricks = check->bricks;
     for (size_t j = 1; j < bricks.size(); ++j) {
         for (size_t i = 0; i < j; ++i) {
-            if (std::fabs(bricks[i].x - bricks[j].x) < 2 * BRICK_BOX_HALF_WIDTH - SLACK &&
-                std::fabs(bricks[i].y - bricks[j].y) < 2 * BRICK_BOX_HALF_HEIGHT - SLACK) {
+            if (std::fabs(bricks[i].x - bricks[j].x) < 2 * BRICK_HALF_WIDTH - SLACK &&
+                std::fabs(bricks[i].y - bricks[j].y) < 2 * BRICK_HALF_HEIGHT - SLACK) {
                 addProblem(check, static_cast<int>(j + 1),
                            format("brick at (%g, %g) overlaps record %d", bricks[j].x, bricks[j].y,
                                   static_cast<int>(i + 1)));
@@ -77,7 +88,7 @@ void checkReachable(LevelCheck* check) {
     if (std::none_of(bricks.begin(), bricks.end(), blocking)) return;
     const float cell = 0.005f;
     const float minX = PLAYFIELD_LEFT + BALL_RADIUS, maxX = PLAYFIELD_RIGHT - BALL_RADIUS;
-    const float minY = -0.85f, maxY = PLAYFIELD_TOP - BALL_RADIUS;
+    const float minY = PADDLE_Y, maxY = PLAYFIELD_TOP - BALL_RADIUS;
     const int columns = static_cast<int>((maxX - minX) / cell) + 1;
     const int rows = static_cast<int>((maxY - minY) / cell) + 1;
     std::vector<char> state(static_cast<size_t>(columns) * rows, 0);  // 0 unknown, 1 free, 2 seen
@@ -119,12 +130,12 @@ void checkReachable(LevelCheck* check) {
         const LevelRecord& b = bricks[i];
         if (!breakable(b) || check->flawed[i]) continue;
         float reach = BALL_RADIUS + 2 * cell;
-        int c0 = std::max(0, static_cast<int>((b.x - BRICK_BOX_HALF_WIDTH - reach - minX) / cell));
+        int c0 = std::max(0, static_cast<int>((b.x - BRICK_HALF_WIDTH - reach - minX) / cell));
         int c1 = std::min(columns - 1,
-                          static_cast<int>((b.x + BRICK_BOX_HALF_WIDTH + reach - minX) / cell) + 1);
-        int r0 = std::max(0, static_cast<int>((b.y - BRICK_BOX_HALF_HEIGHT - reach - minY) / cell));
-        int r1 = std::min(
-            rows - 1, static_cast<int>((b.y + BRICK_BOX_HALF_HEIGHT + reach - minY) / cell) + 1);
+                          static_cast<int>((b.x + BRICK_HALF_WIDTH + reach - minX) / cell) + 1);
+        int r0 = std::max(0, static_cast<int>((b.y - BRICK_HALF_HEIGHT - reach - minY) / cell));
+        int r1 = std::min(rows - 1,
+                          static_cast<int>((b.y + BRICK_HALF_HEIGHT + reach - minY) / cell) + 1);
         bool reached = false;
         for (int r = r0; r <= r1 && !reached; ++r) {
             for (int c = c0; c <= c1 && !reached; ++c) {
@@ -191,9 +202,9 @@ LevelCheck checkLevelFile(const char* path) {
         }
         check.bricks.push_back(record);
         check.flawed.push_back(0);
-        if (record.type < 0 || record.type > 2) {
+        if (!isBrickType(record.type)) {
             addProblem(&check, i + 1,
-                       format("unknown type %d (0 plain, 1 tough or 2 unbreakable)", record.type));
+                       format("unknown type %d (%s)", record.type, describeBrickTypes().c_str()));
         } else if (breakable(record) && record.hits < 1) {
             addProblem(&check, i + 1,
                        format("%d hits on a breakable brick; it needs at least 1", record.hits));

@@ -5,17 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "playfield/geometry.h"
 #include "playfield/level_format.h"
-
-// A brick's collision box around its centre, and the playfield it must fit.
-constexpr float BRICK_BOX_HALF_WIDTH = 0.085f;
-constexpr float BRICK_BOX_HALF_HEIGHT = 0.035f;
-constexpr float PLAYFIELD_LEFT = -1.0f;
-constexpr float PLAYFIELD_RIGHT = 1.0f;
-constexpr float PLAYFIELD_TOP = 0.85f;
-// The paddle's top edge: a brick reaching below it would sit on the resting ball.
-constexpr float PLAYFIELD_BOTTOM = -0.8f;
-constexpr float BALL_RADIUS = 0.03f;
 
 struct LevelProblem {
     int record;  // 1 for the first brick, 0 for the count or the file as a whole

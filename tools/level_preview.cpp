@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "level_check.h"
+#include "playfield/kinds.h"
 #include "raster.h"
 
 namespace {
@@ -35,25 +36,25 @@ void fillBox(Image* image, float x0, float y0, float x1, float y1, Rgb color) {
 
 Rgb brickColor(int type) {
     switch (type) {
-        case 0:
+        case BrickPlain:
             return rgb(0.16f, 0.5f, 0.98f);
-        case 1:
+        case BrickTough:
             return rgb(0.98f, 0.58f, 0.1f);
-        case 2:
+        case BrickSteel:
             return rgb(0.6f, 0.63f, 0.69f);
     }
     return rgb(0.95f, 0.2f, 0.9f);
 }
 
 void drawBrick(Image* image, const LevelRecord& b, bool flawed) {
-    int x0 = pixelX(b.x - BRICK_BOX_HALF_WIDTH), x1 = pixelX(b.x + BRICK_BOX_HALF_WIDTH);
-    int y0 = pixelY(b.y + BRICK_BOX_HALF_HEIGHT), y1 = pixelY(b.y - BRICK_BOX_HALF_HEIGHT);
+    int x0 = pixelX(b.x - BRICK_HALF_WIDTH), x1 = pixelX(b.x + BRICK_HALF_WIDTH);
+    int y0 = pixelY(b.y + BRICK_HALF_HEIGHT), y1 = pixelY(b.y - BRICK_HALF_HEIGHT);
     if (flawed) fillRect(image, x0 - 3, y0 - 3, x1 + 3, y1 + 3, rgb(1.0f, 0.1f, 0.1f));
     Rgb base = brickColor(b.type);
     fillRect(image, x0, y0, x1, y1, base * 0.45f);
     fillRect(image, x0, y0, x1 - 2, y1 - 2, mix(base, rgb(1, 1, 1), 0.45f));
     fillRect(image, x0 + 2, y0 + 2, x1 - 2, y1 - 2, base);
-    if (b.type == 1 || (b.type == 0 && b.hits > 1)) {
+    if (b.type == BrickTough || (b.type == BrickPlain && b.hits > 1)) {
         int pips = std::min(b.hits, 6);
         int cy = (y0 + y1) / 2, cx = (x0 + x1) / 2 - (pips - 1) * 4;
         for (int k = 0; k < pips; ++k) {
@@ -87,7 +88,7 @@ bool writeLevelPreview(const char* pngPath, const LevelCheck& check) {
     fillRect(&image, 0, 0, 2, PREVIEW_HEIGHT, rgb(0.6f, 0.65f, 0.8f));
     fillRect(&image, PREVIEW_WIDTH - 2, 0, PREVIEW_WIDTH, PREVIEW_HEIGHT, rgb(0.6f, 0.65f, 0.8f));
     for (int x = 0; x < PREVIEW_WIDTH; x += 8) {
-        int y = pixelY(PLAYFIELD_BOTTOM);
+        int y = pixelY(PADDLE_TOP);
         fillRect(&image, x, y, x + 4, y + 1, rgb(0.35f, 0.3f, 0.4f));
     }
     fillBox(&image, -0.15f, -0.945f, 0.15f, -0.9f, rgb(0.4f, 0.9f, 1.0f));

@@ -7,17 +7,17 @@
 // strips come out a little above a power of two so the mipmap builder scales
 // them up rather than down.
 const PictureLayout pictureLayouts[PICTURE_COUNT] = {
-    {PicturePaddle, "Textures/paddle.bmp", 160, 96, 5, 140, 75, 4},
-    {PictureBall, "Textures/ball.bmp", 64, 48, 24, 34, 25.5f, 4},
-    {PictureBrickPlain, "Textures/brick_plain.bmp", 96, 32, 1, 72, 24, 4},
-    {PictureBrickTough, "Textures/brick_tough.bmp", 96, 32, 3, 72, 24, 4},
-    {PictureBrickSteel, "Textures/brick_steel.bmp", 96, 32, 1, 72, 24, 4},
-    {PictureBonusSlow, "Textures/bonus_slow.bmp", 64, 48, 1, 30, 22.5f, 4},
-    {PictureBonusFast, "Textures/bonus_fast.bmp", 64, 48, 1, 30, 22.5f, 4},
-    {PictureExplosion, "Textures/explosion.bmp", 96, 32, 8, 72, 24, 4},
+    {PicturePaddle, 160, 96, textureFrames[PicturePaddle], 140, 75, 4},
+    {PictureBall, 64, 48, textureFrames[PictureBall], 34, 25.5f, 4},
+    {PictureBrickPlain, 96, 32, textureFrames[PictureBrickPlain], 72, 24, 4},
+    {PictureBrickTough, 96, 32, textureFrames[PictureBrickTough], 72, 24, 4},
+    {PictureBrickSteel, 96, 32, textureFrames[PictureBrickSteel], 72, 24, 4},
+    {PictureBonusSlow, 64, 48, textureFrames[PictureBonusSlow], 30, 22.5f, 4},
+    {PictureBonusFast, 64, 48, textureFrames[PictureBonusFast], 30, 22.5f, 4},
+    {PictureExplosion, 96, 32, textureFrames[PictureExplosion], 72, 24, 4},
     // Power-of-two sides: the mipmap builder would otherwise rescale it at every start.
-    {PictureMenu, "Textures/menu.bmp", 1024, 512, 1, 800, 600, 3},
-    {PictureIcon, "quorvex.png", 64, 64, 1, 64, 64, 4},
+    {PictureMenu, 1024, 512, textureFrames[PictureMenu], 800, 600, 3},
+    {PictureIcon, 64, 64, 1, 64, 64, 4},
 };
 
 namespace {
@@ -493,21 +493,22 @@ Rgb starfield(Vec2 p) {
 
 struct Decoration {
     float x, y, angle;
-    int kind;  // 0 plain, 1 tough, 2 steel
+    BrickType type;
     float dim;
 };
 const Decoration DECORATIONS[] = {
-    {-318, 92, 0.22f, 0, 0.8f},   {-352, 18, -0.16f, 1, 0.72f}, {-268, -22, 0.42f, 2, 0.62f},
-    {322, 70, -0.3f, 1, 0.78f},   {262, 116, 0.12f, 0, 0.6f},   {350, -8, 0.18f, 0, 0.68f},
-    {-246, 118, -0.45f, 1, 0.5f},
+    {-318, 92, 0.22f, BrickPlain, 0.8f},   {-352, 18, -0.16f, BrickTough, 0.72f},
+    {-268, -22, 0.42f, BrickSteel, 0.62f}, {322, 70, -0.3f, BrickTough, 0.78f},
+    {262, 116, 0.12f, BrickPlain, 0.6f},   {350, -8, 0.18f, BrickPlain, 0.68f},
+    {-246, 118, -0.45f, BrickTough, 0.5f},
 };
 
 Sample shadeDecorationBrick(Vec2 p, const Decoration& deco) {
     Vec2 local = rotate(p - vec2(deco.x, deco.y), -deco.angle);
     if (sdBox(local, BRICK_HALF, BRICK_RADIUS) > 0) return EMPTY;
-    Sample s = deco.kind == 0   ? shadeBrickPlain(local)
-               : deco.kind == 1 ? shadeBrickTough(local, 0)
-                                : shadeBrickSteel(local);
+    Sample s = deco.type == BrickPlain   ? shadeBrickPlain(local)
+               : deco.type == BrickTough ? shadeBrickTough(local, 0)
+                                         : shadeBrickSteel(local);
     s.color = s.color * deco.dim;
     return s;
 }

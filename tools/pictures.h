@@ -1,24 +1,25 @@
 #pragma once
 // The game's default pictures, painted from code.
 
+#include "playfield/kinds.h"
 #include "raster.h"
 
+// The game's pictures by the texture slot they fill, and the desktop icon.
 enum PictureKind {
-    PicturePaddle,
-    PictureBall,
-    PictureBrickPlain,
-    PictureBrickTough,
-    PictureBrickSteel,
-    PictureBonusSlow,
-    PictureBonusFast,
-    PictureExplosion,
-    PictureMenu,
-    PictureIcon,
+    PicturePaddle = TexturePaddle,
+    PictureBall = TextureBall,
+    PictureBrickPlain = TextureBrickPlain,
+    PictureBrickTough = TextureBrickTough,
+    PictureBrickSteel = TextureBrickSteel,
+    PictureBonusSlow = TextureCapsuleSlow,
+    PictureBonusFast = TextureCapsuleFast,
+    PictureExplosion = TextureExplosion,
+    PictureMenu = TextureMenu,
+    PictureIcon = TEXTURE_SLOT_COUNT,
 };
 
 struct PictureLayout {
     PictureKind kind;
-    const char* name;  // relative to the game folder; the icon's is only a suggestion
     int frameWidth;
     int frameHeight;
     int frames;
@@ -28,7 +29,8 @@ struct PictureLayout {
     int subsamples;  // per side of a texel
 };
 
-// Texture slots 1 to 9 in order, then the icon.
+// Texture slots 1 to 9 in order, then the icon. Their files are the ones
+// Setting.ini names for those slots.
 constexpr int PICTURE_COUNT = 10;
 extern const PictureLayout pictureLayouts[PICTURE_COUNT];
 

@@ -4,13 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-const char* const soundNames[SOUND_COUNT] = {
-    "Sounds/brick_destroyed.wav",  "Sounds/bounce.wav",
-    "Sounds/brick_hit.wav",        "Sounds/bonus.wav",
-    "Sounds/ball_lost_1.wav",      "Sounds/ball_lost_2.wav",
-    "Sounds/level_complete_1.wav", "Sounds/level_complete_2.wav",
-};
-
 namespace {
 constexpr double TWO_PI = 6.283185307179586;
 
@@ -273,21 +266,21 @@ std::vector<int16_t> finish(std::vector<double> s, double level) {
 
 std::vector<int16_t> synthesiseSound(int slot) {
     switch (slot) {
-        case 0:
+        case SoundBrickDestroyed:
             return finish(brickDestroyed(), 0.72);
-        case 1:
+        case SoundBounce:
             return finish(bounce(), 0.5);
-        case 2:
+        case SoundBrickHit:
             return finish(brickHit(), 0.5);
-        case 3:
+        case SoundCapsuleCaught:
             return finish(bonusCaught(), 0.6);
-        case 4:
+        case SoundBallLost1:
             return finish(ballLostSlide(), 0.6);
-        case 5:
+        case SoundBallLost2:
             return finish(ballLostSteps(), 0.5);
-        case 6:
+        case SoundLevelDone1:
             return finish(fanfareBrass(), 0.66);
-        case 7:
+        case SoundLevelDone2:
             return finish(fanfareBells(), 0.7);
     }
     return {};

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <vector>
 
-constexpr int SOUND_COUNT = 8;
+#include "playfield/kinds.h"
+
+constexpr int SOUND_COUNT = SOUND_SLOT_COUNT;
 constexpr int SOUND_RATE = 44100;
-// Sound slots 0 to 7 in order, relative to the game folder.
-extern const char* const soundNames[SOUND_COUNT];
 
 // 16-bit mono samples at SOUND_RATE, faded in and out, peaking below full scale.
 std::vector<int16_t> synthesiseSound(int slot);

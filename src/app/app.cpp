@@ -2,6 +2,7 @@
 
 #include "app/input_latch.h"
 #include "app/video_settings.h"
+#include "assets/manifest.h"
 #include "assets/sound.h"
 #include "assets/starfield.h"
 #include "assets/text.h"
@@ -29,7 +30,7 @@ void startUp() {
     loadLevel("Levels/Level_01.lvl");  // 7: this fixed path, not the list's first entry
     setScoreAndLives(0, 3);            // 8
     addMenuButtons();                  // 9
-    gameState.menuVisible = 1;         // 10
+    gameState.menuVisible = true;      // 10
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);  // 11
     glEnable(GL_BLEND);
     createFontsForWidth(gameState.screenWidth);  // 12

@@ -9,8 +9,11 @@ constexpr int INPUT_COUNT = LEFT_BUTTON_INPUT + 1;
 uint8_t pressedSinceFrame[INPUT_COUNT];
 uint8_t releaseWaiting[INPUT_COUNT];
 
-uint8_t& heldFlag(int i) {
-    return i == LEFT_BUTTON_INPUT ? gameState.mouseHeld : keyDown[i];
+void setHeld(int i, bool held) {
+    if (i == LEFT_BUTTON_INPUT)
+        gameState.mouseHeld = held;
+    else
+        keyDown[i] = held ? 1 : 0;
 }
 
 int inputIndex(int input) {
@@ -20,7 +23,7 @@ int inputIndex(int input) {
 
 void pressInput(int input) {
     int i = inputIndex(input);
-    heldFlag(i) = 1;
+    setHeld(i, true);
     pressedSinceFrame[i] = 1;
     releaseWaiting[i] = 0;
 }
@@ -30,12 +33,12 @@ void releaseInput(int input) {
     if (pressedSinceFrame[i])
         releaseWaiting[i] = 1;
     else
-        heldFlag(i) = 0;
+        setHeld(i, false);
 }
 
 void finishInputFrame() {
     for (int i = 0; i < INPUT_COUNT; ++i) {
-        if (releaseWaiting[i]) heldFlag(i) = 0;
+        if (releaseWaiting[i]) setHeld(i, false);
         releaseWaiting[i] = 0;
         pressedSinceFrame[i] = 0;
     }

@@ -7,12 +7,12 @@
 #include "core/input.h"
 
 struct GameState {
-    uint8_t ballLaunched;
-    uint8_t menuVisible;
-    uint8_t mouseHeld;
-    uint8_t scoresPanelOpen;
-    uint8_t creditsPanelOpen;
-    uint8_t levelComplete;
+    bool ballLaunched;
+    bool menuVisible;
+    bool mouseHeld;
+    bool scoresPanelOpen;
+    bool creditsPanelOpen;
+    bool levelComplete;
     float escTimer;
     int cursorX, cursorY;
     int savedCursorX, savedCursorY;

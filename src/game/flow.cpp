@@ -1,5 +1,6 @@
 #include "game/flow.h"
 
+#include "assets/manifest.h"
 #include "assets/sound.h"
 #include "assets/textures.h"
 #include "core/game_state.h"
@@ -7,27 +8,13 @@
 #include "game/totals.h"
 #include "platform/services.h"
 #include "playfield/ball.h"
-#include "playfield/bonuses.h"
-#include "playfield/bricks.h"
+#include "playfield/kinds.h"
 #include "playfield/level.h"
-#include "playfield/paddle.h"
-#include "playfield/particles.h"
-#include "playfield/segments.h"
-#include "playfield/sprites.h"
-
-void clearPlayfield() {
-    balls.clear();
-    paddles.clear();
-    bonuses.clear();
-    bricks.clear();
-    sprites.clear();
-    segments.clear();
-    particles.clear();
-}
+#include "playfield/playfield.h"
 
 void resetGame() {
-    gameState.menuVisible = 0;
-    gameState.ballLaunched = 0;
+    gameState.menuVisible = false;
+    gameState.ballLaunched = false;
     gameState.score = 0;
     gameState.extraLifeScore = 0;
     gameState.lives = 3;
@@ -42,7 +29,7 @@ namespace {
 void loadListedLevel(int index) {
     if (gameState.levelCount == 0) {
         showMessageBox("Error", "Setting.ini lists no level files: there is no level to play.");
-        gameState.menuVisible = 1;
+        gameState.menuVisible = true;
         return;
     }
     if (!loadLevel(levelFiles[index])) writeTotals();
@@ -52,9 +39,16 @@ void loadListedLevel(int index) {
 void startNewGame(bool showMenu) {
     resetGame();
     gameState.levelIndex = 0;
-    gameState.levelComplete = 0;
-    gameState.menuVisible = showMenu ? 1 : 0;
+    gameState.levelComplete = false;
+    gameState.menuVisible = showMenu;
     loadListedLevel(0);
+}
+
+void updateBalls() {
+    // A game over refills the tables: the count is read again.
+    for (int i = 0; i < balls.count; ++i) {
+        if (updateBall(i) == BallGameOver) startNewGame(true);
+    }
 }
 
 void setScoreAndLives(int score, int lives) {
@@ -64,29 +58,29 @@ void setScoreAndLives(int score, int lives) {
 
 void checkLevelComplete() {
     if (gameState.bricksLeft > 0) {
-        gameState.levelComplete = 0;
+        gameState.levelComplete = false;
         return;
     }
     if (gameState.levelComplete) return;  // a finished level is announced once
     gameState.levelIndex += 1;
-    playSound(drawRandom() % 2 == 0 ? 6 : 7);
-    gameState.levelComplete = 1;
+    playSound(drawRandom() % 2 == 0 ? SoundLevelDone1 : SoundLevelDone2);
+    gameState.levelComplete = true;
 }
 
 void onLeftButtonDown() {
     bool menuWasVisible = gameState.menuVisible;
-    if (!menuWasVisible) gameState.ballLaunched = 1;
+    if (!menuWasVisible) gameState.ballLaunched = true;
     if (!gameState.levelComplete || menuWasVisible) return;
     if (gameState.levelIndex > gameState.levelCount - 1) {
         // The list is exhausted: start over, as after a game over.
         gameState.levelIndex = 0;
-        gameState.levelComplete = 0;
+        gameState.levelComplete = false;
         resetGame();
-        gameState.menuVisible = 1;
+        gameState.menuVisible = true;
     }
     // The press that loads a level must not also launch its ball.
-    gameState.ballLaunched = 0;
+    gameState.ballLaunched = false;
     clearPlayfield();
     loadListedLevel(gameState.levelIndex);
-    gameState.levelComplete = 0;
+    gameState.levelComplete = false;
 }

@@ -1,10 +1,12 @@
 #pragma once
 // Restarting a game, finishing levels and what a left-button press does.
 
-#include "playfield/game_hooks.h"  // resetGame and startNewGame, which the ball calls on game over
-
-// Empties the seven playfield tables, zeroing their records.
-void clearPlayfield();
+void resetGame();
+// resetGame, then the first level of the list, with the menu shown or not.
+void startNewGame(bool showMenu);
+// Every ball's update; losing the last life starts a new game with the menu
+// shown, and the balls of that new game go on in the same pass.
+void updateBalls();
 void setScoreAndLives(int score, int lives);
 void checkLevelComplete();
 void onLeftButtonDown();

@@ -1,5 +1,6 @@
 #include "game/frame.h"
 
+#include "assets/quad.h"
 #include "assets/starfield.h"
 #include "assets/text.h"
 #include "core/game_state.h"
@@ -11,22 +12,10 @@
 #include "playfield/ball.h"
 #include "playfield/bonuses.h"
 #include "playfield/bricks.h"
+#include "playfield/geometry.h"
 #include "playfield/paddle.h"
 #include "playfield/particles.h"
 #include "playfield/sprites.h"
-
-void drawFullScreenQuad() {
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex2f(-1, -1);
-    glTexCoord2f(0, 1);
-    glVertex2f(-1, 1);
-    glTexCoord2f(1, 1);
-    glVertex2f(1, 1);
-    glTexCoord2f(1, 0);
-    glVertex2f(1, -1);
-    glEnd();
-}
 
 namespace {
 void drawBackground() {
@@ -42,27 +31,32 @@ void drawHudBar() {
     glDisable(GL_TEXTURE_2D);
     glColor4f(0.5f, 0.25f, 0, 0.25f);
     glBegin(GL_QUADS);
-    glVertex2f(-1, 0.85f);
+    glVertex2f(-1, PLAYFIELD_TOP);
     glVertex2f(-1, 1);
     glVertex2f(1, 1);
-    glVertex2f(1, 0.85f);
+    glVertex2f(1, PLAYFIELD_TOP);
     glEnd();
-    const float outline[4][2] = {{-1, 0.85f}, {-1, 0.99f}, {1, 0.99f}, {1, 0.85f}};
+    const float outline[4][2] = {{-1, PLAYFIELD_TOP}, {-1, 0.99f}, {1, 0.99f}, {1, PLAYFIELD_TOP}};
     drawLineLoop(outline, 4, 5);
 }
 
+void restBallOnPaddle() {
+    if (gameState.ballLaunched || balls.count == 0 || paddles.count == 0) return;
+    balls[0].x = paddles[0].x;
+    balls[0].y = static_cast<float>(static_cast<double>(paddles[0].y) + 0.025);
+}
+
 void updatePlayfield() {
-    // A ball update can end the game and refill the tables: re-read the count.
-    for (int i = 0; i < balls.count; ++i) updateBall(i);
+    updateBalls();
     syncBallSprites();
     updateBrickWobble();
     updatePaddles();
     animateSprites();
-    drawSprites();
     updateBonuses();
     updateParticles();
-    drawParticles();
     countBricksLeft();
+    // After the ball's sprite was placed: the resting ball is seen there next frame.
+    restBallOnPaddle();
 }
 
 void drawHudTexts() {
@@ -75,28 +69,32 @@ void drawHudTexts() {
     drawText(0, -0.3f, 0.9125f, "Count lives : %d", gameState.lives);
     glEnable(GL_TEXTURE_2D);
 }
-
-void restBallOnPaddle() {
-    if (gameState.ballLaunched || balls.count == 0 || paddles.count == 0) return;
-    balls[0].x = paddles[0].x;
-    balls[0].y = static_cast<float>(static_cast<double>(paddles[0].y) + 0.025);
-}
 }  // namespace
 
 void drawFrame() {
-    glClear(GL_COLOR_BUFFER_BIT);
     handleEscape();
+    readCursor();
+    updatePlayfield();
+
+    glClear(GL_COLOR_BUFFER_BIT);
     drawBackground();
     drawHudBar();
     glEnable(GL_TEXTURE_2D);
     glColor4f(1, 1, 1, 1);
-    updatePlayfield();
+    drawSprites();
+    drawBonuses();
+    // Between the capsules and the score that counts them.
+    catchBonuses();
+    drawParticles();
     drawHudTexts();
-    restBallOnPaddle();
-    if (gameState.menuVisible)
+
+    if (gameState.menuVisible) {
+        updateMenuHover();
         drawMenu();
-    else
+        handleMenuClicks();
+    } else {
         checkLevelComplete();
+    }
 }
 
 void renderFrame() {

@@ -2,16 +2,17 @@
 
 #include <cstring>
 
+#include "assets/quad.h"
 #include "assets/text.h"
 #include "assets/textures.h"
 #include "core/game_state.h"
 #include "game/flow.h"
-#include "game/frame.h"
 #include "game/totals.h"
 #include "platform/cursor.h"
 #include "platform/gl.h"
 #include "platform/lines.h"
 #include "platform/services.h"
+#include "playfield/kinds.h"
 
 EntityTable<MenuItem, MAX_MENU_ITEMS> menuItems;
 
@@ -77,38 +78,42 @@ void drawMenuCursor() {
     cursorToNdc(gameState.cursorX, gameState.cursorY, &px, &py);
     float x = static_cast<float>(px), y = static_cast<float>(py);
     glEnable(GL_TEXTURE_2D);
-    bindTextureSlot(2);
+    bindTextureSlot(TextureBall);
     glColor4f(1, 1, 1, 1);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0, 0);
-    glVertex2f(x - 0.05f, y + 0.05f);
-    glTexCoord2f(0, 1);
-    glVertex2f(x - 0.05f, y - 0.05f);
-    glTexCoord2f(1.0f / 24, 1);
-    glVertex2f(x + 0.05f, y - 0.05f);
-    glTexCoord2f(1.0f / 24, 0);
-    glVertex2f(x + 0.05f, y + 0.05f);
-    glEnd();
+    // The ball's first frame, upside down.
+    drawTexturedQuad(x - 0.05f, y + 0.05f, x + 0.05f, y - 0.05f, 0,
+                     1.0f / textureFrames[TextureBall]);
 }
 
 bool pressedOn(int index) {
     return gameState.mouseHeld && index < menuItems.count && menuItems[index].hovered;
 }
 
-void openPanel(uint8_t* thisPanel, uint8_t* otherPanel) {
-    *thisPanel = 1;
+void openPanel(bool* thisPanel, bool* otherPanel) {
+    *thisPanel = true;
     if (*otherPanel) removeMenuItem(menuItems.count - 1);
-    *otherPanel = 0;
-    addMenuItem(0, 0, 1, 1, 1, 0, 0, 0.5f, 0, 0, "");
+    *otherPanel = false;
+    // The panel is an item of its own, so a click on it closes it.
+    addMenuItem({.width = 1, .height = 1, .r = 1, .a = 0.5f});
 }
 }  // namespace
 
-void addMenuItem(float x, float y, float width, float height, float r, float g, float b, float a,
-                 float labelOffsetX, float labelOffsetY, const char* label) {
-    MenuItem* item = menuItems.add();
-    if (!item) return;
-    *item = MenuItem{x, y, width, height, labelOffsetX, labelOffsetY, r, g, b, a, {}, 0};
-    std::strncpy(item->label, label, sizeof item->label - 1);
+void addMenuItem(const NewMenuItem& item) {
+    MenuItem* added = menuItems.add();
+    if (!added) return;
+    *added = MenuItem{item.x,
+                      item.y,
+                      item.width,
+                      item.height,
+                      item.labelOffsetX,
+                      item.labelOffsetY,
+                      item.r,
+                      item.g,
+                      item.b,
+                      item.a,
+                      {},
+                      false};
+    std::strncpy(added->label, item.label, sizeof added->label - 1);
 }
 
 void removeMenuItem(int index) {
@@ -116,10 +121,30 @@ void removeMenuItem(int index) {
 }
 
 void addMenuButtons() {
-    addMenuItem(-0.7125f, -0.35f, 0.35f, 0.15f, 1, 1, 1, 0.45f, -0.135f, -0.0125f, "New game");
-    addMenuItem(-0.235f, -0.8f, 0.35f, 0.15f, 1, 1, 1, 0.45f, -0.1125f, -0.0135f, "Credits");
-    addMenuItem(0.275f, -0.8f, 0.35f, 0.15f, 1, 1, 1, 0.45f, -0.105f, -0.0125f, "Scores");
-    addMenuItem(0.7125f, -0.35f, 0.35f, 0.15f, 1, 1, 1, 0.45f, -0.075f, -0.0125f, "Exit");
+    struct Button {
+        float x, y, labelOffsetX, labelOffsetY;
+        const char* label;
+    };
+    static const Button buttons[] = {
+        {-0.7125f, -0.35f, -0.135f, -0.0125f, "New game"},
+        {-0.235f, -0.8f, -0.1125f, -0.0135f, "Credits"},
+        {0.275f, -0.8f, -0.105f, -0.0125f, "Scores"},
+        {0.7125f, -0.35f, -0.075f, -0.0125f, "Exit"},
+    };
+    // In the order of MenuItemIndex.
+    for (const Button& b : buttons) {
+        addMenuItem({.x = b.x,
+                     .y = b.y,
+                     .width = 0.35f,
+                     .height = 0.15f,
+                     .labelOffsetX = b.labelOffsetX,
+                     .labelOffsetY = b.labelOffsetY,
+                     .r = 1,
+                     .g = 1,
+                     .b = 1,
+                     .a = 0.45f,
+                     .label = b.label});
+    }
 }
 
 void updateMenuHover() {
@@ -134,11 +159,9 @@ void updateMenuHover() {
 }
 
 void drawMenu() {
-    updateMenuHover();
-
     // Opaque: the picture hides the frozen playfield and the HUD.
     glDisable(GL_BLEND);
-    bindTextureSlot(9);
+    bindTextureSlot(TextureMenu);
     glColor4f(1, 1, 1, 1);
     drawFullScreenQuad();
     glEnable(GL_BLEND);
@@ -148,7 +171,6 @@ void drawMenu() {
     drawPanelTexts();
     drawFooter();
     drawMenuCursor();
-    handleMenuClicks();
 }
 
 void handleMenuClicks() {
@@ -164,8 +186,8 @@ void handleMenuClicks() {
         openPanel(&gameState.creditsPanelOpen, &gameState.scoresPanelOpen);
     }
     if (pressedOn(ItemPanel)) {
-        gameState.creditsPanelOpen = 0;
-        gameState.scoresPanelOpen = 0;
+        gameState.creditsPanelOpen = false;
+        gameState.scoresPanelOpen = false;
         removeMenuItem(menuItems.count - 1);
     }
 }
@@ -174,19 +196,22 @@ void handleEscape() {
     if (keyDown[KeyEscape] && gameState.escTimer >= 1.0f) {
         gameState.escTimer = 0;
         if (!gameState.menuVisible) {
-            gameState.menuVisible = 1;
+            gameState.menuVisible = true;
             gameState.savedCursorX = gameState.cursorX;
             gameState.savedCursorY = gameState.cursorY;
         } else {
-            gameState.menuVisible = 0;
+            gameState.menuVisible = false;
             setCursorPosition(gameState.savedCursorX, gameState.savedCursorY);
             if (gameState.creditsPanelOpen || gameState.scoresPanelOpen) {
                 removeMenuItem(menuItems.count - 1);
-                gameState.creditsPanelOpen = 0;
-                gameState.scoresPanelOpen = 0;
+                gameState.creditsPanelOpen = false;
+                gameState.scoresPanelOpen = false;
             }
         }
     }
     gameState.escTimer += 0.05f;
+}
+
+void readCursor() {
     getCursorPosition(&gameState.cursorX, &gameState.cursorY);
 }

@@ -7,7 +7,7 @@ struct MenuItem {
     float labelOffsetX, labelOffsetY;
     float r, g, b, a;
     char label[256];
-    unsigned char hovered;
+    bool hovered;
 };
 
 constexpr int MAX_MENU_ITEMS = 32;
@@ -21,12 +21,23 @@ enum MenuItemIndex {
     ItemPanel = 4
 };
 
-// The colour comes before the label offsets, unlike the record's field order.
-void addMenuItem(float x, float y, float width, float height, float r, float g, float b, float a,
-                 float labelOffsetX, float labelOffsetY, const char* label);
+// What a new item starts with; a field left out is 0 or an empty label.
+struct NewMenuItem {
+    float x = 0, y = 0;
+    float width = 0, height = 0;
+    float labelOffsetX = 0, labelOffsetY = 0;
+    float r = 0, g = 0, b = 0, a = 0;
+    const char* label = "";
+};
+void addMenuItem(const NewMenuItem& item);
 void removeMenuItem(int index);
 void addMenuButtons();
+// While the menu is shown a frame updates the hover, draws the menu, then acts
+// on a click: what the click changes is seen from the next frame on.
 void updateMenuHover();
 void drawMenu();
 void handleMenuClicks();
+// The Escape toggle, then the cursor of this frame: opening the menu saves
+// the position read in the frame before.
 void handleEscape();
+void readCursor();

@@ -1,13 +1,14 @@
 #include "playfield/bonuses.h"
 
+#include "assets/quad.h"
 #include "assets/sound.h"
 #include "assets/textures.h"
 #include "core/game_state.h"
-#include "platform/gl.h"
-#include "playfield/ball.h"
+#include "playfield/ball_record.h"
+#include "playfield/geometry.h"
+#include "playfield/kinds.h"
 #include "playfield/paddle.h"
-
-EntityTable<Bonus, MAX_BONUSES> bonuses;
+#include "playfield/points.h"
 
 namespace {
 void drawBonus(const Bonus& b) {
@@ -16,37 +17,24 @@ void drawBonus(const Bonus& b) {
     float right = b.x + b.width / 2.0f;
     float bottom = b.y - b.height / 2.0f;
     float top = b.y + b.height / 2.0f;
-    glBegin(GL_QUADS);
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex2f(left, bottom);
-    glTexCoord2f(0.0f, 1.0f);
-    glVertex2f(left, top);
-    glTexCoord2f(1.0f, 1.0f);
-    glVertex2f(right, top);
-    glTexCoord2f(1.0f, 0.0f);
-    glVertex2f(right, bottom);
-    glEnd();
+    drawTexturedQuad(left, bottom, right, top);
 }
 
 void catchBonus(const Bonus& b) {
     if (balls.count > 0) {
         Ball& ball = balls[0];
-        if (b.kind == 1) {
-            ball.speed += 0.5f;
-            if (ball.speed > 4.0f) ball.speed = 4.0f;
-        } else {
-            ball.speed -= 0.5f;
-            if (ball.speed < 0.5f) ball.speed = 0.5f;
-        }
+        float change = capsuleKinds[b.kind].speedChange;
+        ball.speed += change;
+        if (change > 0 && ball.speed > BALL_MAX_SPEED) ball.speed = BALL_MAX_SPEED;
+        if (change < 0 && ball.speed < BALL_MIN_SPEED) ball.speed = BALL_MIN_SPEED;
     }
-    addToTotals(10, 0);
-    gameState.score += 10;
-    gameState.extraLifeScore += 10;
-    playSound(3);
+    addPoints(10);
+    playSound(SoundCapsuleCaught);
 }
 }  // namespace
 
 void spawnBonus(float x, float y, float width, float height, int kind) {
+    if (!isCapsuleKind(kind)) return;
     Bonus* b = bonuses.add();
     if (!b) return;
     b->x = x;
@@ -54,7 +42,7 @@ void spawnBonus(float x, float y, float width, float height, int kind) {
     b->width = width;
     b->height = height;
     b->kind = kind;
-    b->textureSlot = kind == 0 ? 6 : 7;
+    b->textureSlot = capsuleKinds[kind].picture;
 }
 
 void removeBonus(int index) {
@@ -63,20 +51,26 @@ void removeBonus(int index) {
 
 void updateBonuses() {
     for (int i = 0; i < bonuses.count; ++i) bonuses[i].y -= gameState.dt * 0.5f;
+}
+
+void drawBonuses() {
     for (int i = 0; i < bonuses.count; ++i) drawBonus(bonuses[i]);
+}
+
+void catchBonuses() {
     // After a removal the capsule that moved into place j waits for the next
     // frame, in both passes.
     if (paddles.count > 0) {
         const Paddle& p = paddles[0];
         for (int j = 0; j < bonuses.count; ++j) {
             const Bonus& b = bonuses[j];
-            if (b.y < -0.8f && b.x >= p.x - p.width / 2.0f && b.x <= p.x + p.width / 2.0f) {
+            if (b.y < PADDLE_TOP && b.x >= p.x - p.width / 2.0f && b.x <= p.x + p.width / 2.0f) {
                 catchBonus(b);
                 removeBonus(j);
             }
         }
     }
     for (int i = 0; i < bonuses.count; ++i) {
-        if (bonuses[i].y < -1.0f) removeBonus(i);
+        if (bonuses[i].y < PLAYFIELD_BOTTOM) removeBonus(i);
     }
 }

@@ -4,12 +4,10 @@
 
 #include "core/game_state.h"
 #include "core/random.h"
-#include "playfield/ball.h"
-#include "playfield/paddle.h"
+#include "playfield/geometry.h"
+#include "playfield/kinds.h"
 #include "playfield/segments.h"
 #include "playfield/sprites.h"
-
-EntityTable<Brick, MAX_BRICKS> bricks;
 
 namespace {
 constexpr float WOBBLE_LIMIT = 0.005f;
@@ -26,29 +24,45 @@ void bounceWobble(float* offset, float* speed) {
 }
 }  // namespace
 
+Segment brickEdge(const Brick& brick, int edge) {
+    float left = brick.x - BRICK_HALF_WIDTH;
+    float right = brick.x + BRICK_HALF_WIDTH;
+    float top = brick.y + BRICK_HALF_HEIGHT;
+    float bottom = brick.y - BRICK_HALF_HEIGHT;
+    switch (edge) {
+        case EdgeLeft:
+            return Segment{left, top, left, bottom};
+        case EdgeRight:
+            return Segment{right, bottom, right, top};
+        case EdgeTop:
+            return Segment{left, top, right, top};
+        default:
+            return Segment{right, bottom, left, bottom};
+    }
+}
+
 bool addBrick(float x, float y, int hits, int type) {
     // A type without a picture would leave its sprite index naming another
     // record, and removing the brick would then take the wrong sprite.
-    if (type < 0 || type > 2) return false;
+    if (!isBrickType(type)) return false;
     if (bricks.full() || segments.count + 4 > segments.capacity || sprites.full()) return false;
-    int n = bricks.count;
     Brick* b = bricks.add();
     b->x = x;
     b->y = y;
     b->hits = hits;
     b->type = type;
-    for (int k = 0; k < 4; ++k) b->segments[k] = 4 * n + k;
-    float left = x - 0.085f;
-    float right = x + 0.085f;
-    float top = y + 0.035f;
-    float bottom = y - 0.035f;
-    addSegment(left, top, left, bottom);
-    addSegment(right, bottom, right, top);
-    addSegment(left, top, right, top);
-    addSegment(right, bottom, left, bottom);
-    static const int slotOfType[3] = {3, 4, 5};
-    static const int framesOfType[3] = {1, 3, 1};
-    b->sprite = addSprite(slotOfType[type], framesOfType[type], 0.0f, x, y, 0.18f, 0.08f, 0, 1);
+    for (int edge = EdgeLeft; edge <= EdgeBottom; ++edge) {
+        Segment s = brickEdge(*b, edge);
+        addSegment(s.x1, s.y1, s.x2, s.y2);
+    }
+    const BrickTypeFacts& facts = brickTypes[type];
+    addSprite({.textureSlot = facts.picture,
+               .frameCount = facts.frames,
+               .x = x,
+               .y = y,
+               .width = 0.18f,
+               .height = 0.08f,
+               .removeAtEnd = true});
     return true;
 }
 
@@ -70,41 +84,22 @@ void updateBrickWobble() {
         bounceWobble(&b.wobbleX, &b.wobbleSpeedX);
         bounceWobble(&b.wobbleY, &b.wobbleSpeedY);
         // Only the picture wobbles; the edges stay where the ball expects them.
-        if (b.sprite >= 0 && b.sprite < sprites.count) {
-            sprites[b.sprite].offsetX = b.wobbleX;
-            sprites[b.sprite].offsetY = b.wobbleY;
+        if (brickSprite(i) < sprites.count) {
+            sprites[brickSprite(i)].offsetX = b.wobbleX;
+            sprites[brickSprite(i)].offsetY = b.wobbleY;
         }
     }
 }
 
 int findBrickBySegment(int segmentIndex) {
-    for (int i = 0; i < bricks.count; ++i) {
-        for (int k = 0; k < 4; ++k) {
-            if (bricks[i].segments[k] == segmentIndex) return i;
-        }
-    }
-    return -1;
-}
-
-void removeBrick(int index) {
-    if (index < 0 || index >= bricks.count) return;
-    removeSprite(bricks[index].sprite);
-    bricks.removeAt(index);
-    segments.removeRange(4 * index, 4);
-    // Everything stored after the brick moved down: four segments, one sprite.
-    for (int i = index; i < bricks.count; ++i) {
-        for (int k = 0; k < 4; ++k) bricks[i].segments[k] -= 4;
-        bricks[i].sprite -= 1;
-    }
-    if (paddles.count > 0) paddles[0].segment -= 4;
-    for (int i = 0; i < balls.count; ++i) balls[i].sprite -= 1;
-    for (int i = 0; i < paddles.count; ++i) paddles[i].sprite -= 1;
+    if (segmentIndex < 0 || segmentIndex >= brickSegment(bricks.count, 0)) return -1;
+    return segmentIndex / 4;
 }
 
 void countBricksLeft() {
     int left = 0;
     for (int i = 0; i < bricks.count; ++i) {
-        if (bricks[i].type == 0 || bricks[i].type == 1) ++left;
+        if (brickTypes[bricks[i].type].breakable) ++left;
     }
     gameState.bricksLeft = left;
 }

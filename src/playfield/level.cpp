@@ -8,11 +8,22 @@
 #include "platform/text_file.h"
 #include "playfield/ball.h"
 #include "playfield/bricks.h"
+#include "playfield/geometry.h"
+#include "playfield/kinds.h"
 #include "playfield/level_format.h"
 #include "playfield/paddle.h"
 #include "playfield/segments.h"
 
 namespace {
+// "0, 1 and 2": the types a level file may use.
+void listBrickTypes(char* text, size_t size) {
+    int used = 0;
+    for (int t = 0; t < BRICK_TYPE_COUNT && used >= 0 && static_cast<size_t>(used) < size; ++t) {
+        const char* before = t == 0 ? "" : t == BRICK_TYPE_COUNT - 1 ? " and " : ", ";
+        used += std::snprintf(text + used, size - used, "%s%d", before, t);
+    }
+}
+
 // Records left out for one reason: the first is named, the rest counted, so
 // a badly broken file costs one box per reason, not one a record.
 struct SkippedRecords {
@@ -72,11 +83,13 @@ void readBricks(FILE* file, const char* path) {
             showMessageBox("Error", text);
             break;
         }
-        if (record.type < 0 || record.type > 2) {
+        if (!isBrickType(record.type)) {
             if (badTypes.count++ == 0) {
+                char types[64];
+                listBrickTypes(types, sizeof types);
                 std::snprintf(badTypes.first, sizeof badTypes.first,
-                              "brick record %lld has type %d (only 0, 1 and 2 exist)", i + 1,
-                              record.type);
+                              "brick record %lld has type %d (only %s exist)", i + 1, record.type,
+                              types);
             }
             continue;
         }
@@ -107,10 +120,15 @@ bool loadLevel(const char* path) {
     std::fclose(file);
 
     seedBrickWobble();
-    addBall(mapCursorToPaddleX(gameState.cursorX), -0.85f, 1.57f, 0.5f, 0, 0);
-    addPaddle(-0.5f, 0, 0.25f, 0.1f, 0, -0.08f);
-    addSegment(-1, -1, -1, 1);
-    addSegment(1, 1, 1, -1);
-    addSegment(1, 0.85f, -1, 0.85f);
+    addLevelFrame(mapCursorToPaddleX(gameState.cursorX));
     return true;
+}
+
+void addLevelFrame(float ballX, float ballY, float ballAngle, float ballSpeed) {
+    addBall(ballX, ballY, ballAngle, ballSpeed, 0, 0);
+    // Placed on its line by the first frame.
+    addPaddle(-0.5f, 0, 0.25f, 0.1f, 0, -0.08f);
+    addSegment(PLAYFIELD_LEFT, PLAYFIELD_BOTTOM, PLAYFIELD_LEFT, 1);
+    addSegment(PLAYFIELD_RIGHT, 1, PLAYFIELD_RIGHT, PLAYFIELD_BOTTOM);
+    addSegment(PLAYFIELD_RIGHT, PLAYFIELD_TOP, PLAYFIELD_LEFT, PLAYFIELD_TOP);
 }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "playfield/geometry.h"
+
 namespace {
 LevelReadStatus statusOf(FILE* file, int converted, int wanted) {
     if (converted == wanted) return LevelReadOk;
@@ -11,7 +13,7 @@ LevelReadStatus statusOf(FILE* file, int converted, int wanted) {
 }  // namespace
 
 bool isCentreInPlayfield(float x, float y) {
-    return x >= -1.0f && x <= 1.0f && y <= PLAYFIELD_TOP_WALL_Y && y >= PADDLE_LINE_Y;
+    return x >= PLAYFIELD_LEFT && x <= PLAYFIELD_RIGHT && y <= PLAYFIELD_TOP && y >= PADDLE_LINE_Y;
 }
 
 LevelReadStatus readLevelCount(FILE* file, long long* count) {

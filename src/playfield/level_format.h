@@ -22,9 +22,7 @@ enum LevelReadStatus {
 constexpr int MAX_LEVEL_BRICKS = 255;
 
 // Where a brick's centre must lie to be seen and hit: between the side walls,
-// not above the top wall and not below the paddle.
-constexpr float PLAYFIELD_TOP_WALL_Y = 0.85f;
-constexpr float PADDLE_LINE_Y = -0.9f;
+// not above the top wall and not below the paddle's line.
 bool isCentreInPlayfield(float x, float y);
 
 // Read wide, so that a count past the int range is seen as too large.

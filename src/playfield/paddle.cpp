@@ -1,10 +1,10 @@
 #include "playfield/paddle.h"
 
 #include "core/game_state.h"
+#include "playfield/geometry.h"
+#include "playfield/kinds.h"
 #include "playfield/segments.h"
 #include "playfield/sprites.h"
-
-EntityTable<Paddle, MAX_PADDLES> paddles;
 
 void addPaddle(float x, float y, float width, float height, float spriteOffsetX,
                float spriteOffsetY) {
@@ -19,7 +19,11 @@ void addPaddle(float x, float y, float width, float height, float spriteOffsetX,
     // A short first line that stands only until the first placePaddle.
     p->segment = segments.count;
     addSegment(x - 0.05f, y, x + 0.05f, y);
-    p->sprite = addSprite(1, 5, 1.0f, 0, 0, 0.35f, 0.25f, 0, 0);
+    p->sprite = addSprite({.textureSlot = TexturePaddle,
+                           .frameCount = textureFrames[TexturePaddle],
+                           .frameDuration = 1.0f,
+                           .width = 0.35f,
+                           .height = 0.25f});
 }
 
 void placePaddle(int index, float x, float y) {
@@ -42,7 +46,7 @@ void updatePaddles() {
         // The Escape toggle keeps the cursor it had when the menu opened.
         int cx = gameState.menuVisible ? gameState.savedCursorX : gameState.cursorX;
         float newX = mapCursorToPaddleX(cx);
-        placePaddle(i, newX, -0.85f);
+        placePaddle(i, newX, PADDLE_Y);
         Paddle& p = paddles[i];
         // Per frame, not per second: the lean follows how far the hand moved.
         float d = p.lastX - newX;

@@ -5,8 +5,7 @@
 #include "core/game_state.h"
 #include "core/random.h"
 #include "platform/gl.h"
-
-EntityTable<Particle, MAX_PARTICLES> particles;
+#include "playfield/geometry.h"
 
 void spawnParticles(int count, float lifetime, float x, float y, float r, float g, float b) {
     for (int i = 0; i < count; ++i) {
@@ -41,8 +40,8 @@ void updateParticles() {
         p.x += dt * p.vx * 0.5f;
         p.y += dt * p.vy * 0.5f;
         // Only the direction turns; the spark comes back across the border.
-        if (p.x > 1.0f || p.x < -1.0f) p.vx = -p.vx;
-        if (p.y > 0.85f || p.y < -1.0f) p.vy = -p.vy;
+        if (p.x > PLAYFIELD_RIGHT || p.x < PLAYFIELD_LEFT) p.vx = -p.vx;
+        if (p.y > PLAYFIELD_TOP || p.y < PLAYFIELD_BOTTOM) p.vy = -p.vy;
         ++i;
     }
 }

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-EntityTable<Segment, MAX_SEGMENTS> segments;
-
 bool addSegment(float x1, float y1, float x2, float y2) {
     Segment* s = segments.add();
     if (!s) return false;

@@ -1,24 +1,21 @@
 #include "playfield/sprites.h"
 
+#include "assets/quad.h"
 #include "assets/textures.h"
 #include "core/game_state.h"
-#include "platform/gl.h"
 
-EntityTable<Sprite, MAX_SPRITES> sprites;
-
-int addSprite(int textureSlot, int frameCount, float frameDuration, float x, float y, float width,
-              float height, int animating, int removeAtEnd) {
+int addSprite(const NewSprite& sprite) {
     Sprite* s = sprites.add();
     if (!s) return -1;
-    s->x = x;
-    s->y = y;
-    s->width = width;
-    s->height = height;
-    s->frameCount = frameCount;
-    s->frameDuration = frameDuration;
-    s->textureSlot = textureSlot;
-    s->animating = animating;
-    s->removeAtEnd = removeAtEnd;
+    s->x = sprite.x;
+    s->y = sprite.y;
+    s->width = sprite.width;
+    s->height = sprite.height;
+    s->frameCount = sprite.frameCount;
+    s->frameDuration = sprite.frameDuration;
+    s->textureSlot = sprite.textureSlot;
+    s->animating = sprite.animating;
+    s->removeAtEnd = sprite.removeAtEnd;
     return sprites.count - 1;
 }
 
@@ -56,15 +53,6 @@ void drawSprites() {
         // texture's repeat mode, which one-frame brick pictures rely on.
         float s0 = static_cast<float>(s.frame) / static_cast<float>(s.frameCount);
         float s1 = static_cast<float>(s.frame + 1) / static_cast<float>(s.frameCount);
-        glBegin(GL_QUADS);
-        glTexCoord2f(s0, 0.0f);
-        glVertex2f(left, bottom);
-        glTexCoord2f(s0, 1.0f);
-        glVertex2f(left, top);
-        glTexCoord2f(s1, 1.0f);
-        glVertex2f(right, top);
-        glTexCoord2f(s1, 0.0f);
-        glVertex2f(right, bottom);
-        glEnd();
+        drawTexturedQuad(left, bottom, right, top, s0, s1);
     }
 }

@@ -10,16 +10,25 @@ struct Sprite {
     int frame;
     float frameTimer;
     int textureSlot;
-    int animating;
-    int removeAtEnd;
+    bool animating;
+    bool removeAtEnd;
 };
 
 constexpr int MAX_SPRITES = 1024;
 extern EntityTable<Sprite, MAX_SPRITES> sprites;
 
+// What a new sprite starts with; a field left out is 0 or false.
+struct NewSprite {
+    int textureSlot = 0;
+    int frameCount = 0;
+    float frameDuration = 0;
+    float x = 0, y = 0;
+    float width = 0, height = 0;
+    bool animating = false;
+    bool removeAtEnd = false;
+};
 // Returns the new sprite's index, or -1 when the table is full.
-int addSprite(int textureSlot, int frameCount, float frameDuration, float x, float y, float width,
-              float height, int animating, int removeAtEnd);
+int addSprite(const NewSprite& sprite);
 // Indices held elsewhere are not corrected here (removeBrick does that).
 void removeSprite(int index);
 void animateSprites();

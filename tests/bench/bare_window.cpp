@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "assets/quad.h"
 #include "assets/sound.h"
-#include "game/frame.h"
 #include "platform/events.h"
 #include "platform/gl.h"
 #include "platform/window.h"

@@ -16,6 +16,7 @@
 #include "playfield/particles.h"
 #include "playfield/segments.h"
 #include "playfield/sprites.h"
+#include "sweep_reference.h"
 
 namespace {
 void loadScene(benchmark::State& state) {
@@ -114,7 +115,6 @@ BENCHMARK_CAPTURE(BM_Sweep, stalled, Stalled, false);
 BENCHMARK_CAPTURE(BM_Sweep, stalled_plain, Stalled, true);
 
 // The playfield steps of a frame that do not draw, in the frame's order.
-// updateBonuses draws as it goes; with no GL context its calls do nothing.
 void BM_LogicFrame(benchmark::State& state) {
     loadScene(state);
     for (auto _ : state) {
@@ -127,6 +127,7 @@ void BM_LogicFrame(benchmark::State& state) {
         updateBonuses();
         updateParticles();
         countBricksLeft();
+        catchBonuses();
         benchmark::ClobberMemory();
     }
     if (particles.count != MAX_PARTICLES || bricks.count != 255 || bonuses.count != MAX_BONUSES)

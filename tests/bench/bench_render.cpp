@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "app/app.h"
+#include "assets/quad.h"
 #include "assets/starfield.h"
 #include "bench_scene.h"
 #include "core/game_state.h"
@@ -18,6 +19,7 @@
 #include "platform/window.h"
 #include "playfield/bricks.h"
 #include "playfield/level.h"
+#include "playfield/playfield.h"
 #include "playfield/sprites.h"
 
 namespace {
@@ -108,7 +110,7 @@ void BM_BareFrameWithSprites(benchmark::State& state, bool onePicture) {
         return;
     }
     if (onePicture) {
-        for (int i = 0; i < bricks.count; ++i) sprites[bricks[i].sprite].textureSlot = 3;
+        for (int i = 0; i < bricks.count; ++i) sprites[brickSprite(i)].textureSlot = 3;
     }
     for (auto _ : state) {
         takeEvents();

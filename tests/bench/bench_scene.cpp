@@ -14,6 +14,7 @@
 #include "playfield/level.h"
 #include "playfield/paddle.h"
 #include "playfield/particles.h"
+#include "playfield/playfield.h"
 #include "playfield/segments.h"
 #include "playfield/sprites.h"
 
@@ -59,7 +60,7 @@ bool loadWorstCaseScene() {
     gameState.ballLaunched = 1;
     gameState.levelComplete = 0;
     gameState.dt = 1.0f / 60.0f;
-    // The paddle under the middle of the screen, as handleEscape would read it.
+    // The paddle under the middle of the screen, as readCursor would read it.
     gameState.cursorX = static_cast<int>(gameState.screenWidth / 2);
     gameState.cursorY = static_cast<int>(gameState.screenHeight) - 40;
     updatePaddles();

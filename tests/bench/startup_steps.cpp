@@ -13,6 +13,7 @@
 
 #include "app/app.h"
 #include "app/video_settings.h"
+#include "assets/manifest.h"
 #include "assets/sound.h"
 #include "assets/starfield.h"
 #include "assets/text.h"

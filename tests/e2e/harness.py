@@ -702,7 +702,8 @@ class Game:
         """Waits until the game's window is shown and has drawn a few frames."""
         deadline = time.monotonic() + limit
         while True:
-            check(self.running(), "the game ended (code %s) before its window was shown:\n%s" % (self.proc.returncode, self.stderr()))
+            check(self.running(), "the game ended (code %s) before its window was shown:\n%s"
+                  % (self.proc.returncode, self.stderr()))
             found = self.session.windows("Quorvex")
             if found:
                 self.window = found[0]

@@ -1,6 +1,7 @@
 """The acceptance scenarios: the built game played from outside.
 
     python3 scenarios.py NAME --game-dir DIR --binary EXE --shots DIR
+    python3 scenarios.py --list     the scenario names, one a line
 
 Each scenario runs in its own X server and its own copy of the game folder
 and keeps its screenshots and the game's output in SHOTS/NAME/.
@@ -714,7 +715,7 @@ def startup_failure(args, name, change, title, text, goes_on):
 
 def startup_video_missing(args):
     startup_failure(args, "startup_video_missing", lambda s: s.remove("Video.ini"),
-                                   "Error", "Video.ini not found", goes_on=False)
+                    "Error", "Video.ini not found", goes_on=False)
 
 
 def startup_video_size(args):
@@ -990,7 +991,8 @@ def window_moved(args):
         game.escape()
         s.x.move_pointer(5, 5)
         time.sleep(0.2)
-        check(s.screen_pointer() == (5, 5), "in the menu the pointer cannot leave the window (at %r of the screen)" % (s.screen_pointer(),))
+        check(s.screen_pointer() == (5, 5),
+              "in the menu the pointer cannot leave the window (at %r of the screen)" % (s.screen_pointer(),))
         game.escape()
         game.frames(3)
         s.x.move_pointer(s.screen[0] - 1, 0)
@@ -1053,7 +1055,8 @@ def escape_taps(args):
                 game.frames(3, limit=20)
                 shot = s.shot("tap-%d" % (n + 1))
                 if n % 2 == 0:
-                    check(picture.match(shot, skip=[cursor_box(s, s.pointer())]) >= 0.9, "Escape tap %d did not open the menu" % (n + 1))
+                    check(picture.match(shot, skip=[cursor_box(s, s.pointer())]) >= 0.9,
+                          "Escape tap %d did not open the menu" % (n + 1))
                 else:
                     check(hud_lives(shot) and hud_bricks(shot), "Escape tap %d did not close the menu" % (n + 1))
         game.proc.terminate()
@@ -1183,6 +1186,9 @@ SCENARIOS = {
 
 
 def main(argv):
+    if argv == ["--list"]:
+        print("\n".join(SCENARIOS))
+        return 0
     # A runner that stops the scenario still gets the game and the X server ended.
     signal.signal(signal.SIGTERM, lambda number, frame: sys.exit(128 + number))
     args = parse_args(argv)

@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "assets/manifest.h"
 #include "assets/sound.h"
 #include "fuzz_input.h"
 

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "assets/manifest.h"
 #include "assets/text.h"
 #include "assets/textures.h"
 #include "core/game_state.h"
@@ -37,7 +38,7 @@ TEST(DefaultScene, EveryShippedPictureLoadsAndDraws) {
         {1, 5, -0.6f, -0.6f, 0.35f, 0.25f}, {2, 24, -0.1f, -0.6f, 0.085f, 0.085f},
         {3, 1, -0.6f, 0.3f, 0.18f, 0.08f},  {4, 3, -0.2f, 0.3f, 0.18f, 0.08f},
         {5, 1, 0.2f, 0.3f, 0.18f, 0.08f},   {8, 8, 0.6f, 0.3f, 0.18f, 0.08f}};
-    for (const Placed& p : placed) addSprite(p.slot, p.frames, 1, p.x, p.y, p.w, p.h, 0, 0);
+    for (const Placed& p : placed) addSprite({p.slot, p.frames, 1, p.x, p.y, p.w, p.h, 0, 0});
     sprites[3].frame = 2;  // the badly cracked tough brick
     sprites[5].frame = 2;
     spawnBonus(0.3f, -0.6f, 0.075f, 0.075f, 0);
@@ -52,6 +53,7 @@ TEST(DefaultScene, EveryShippedPictureLoadsAndDraws) {
     drawSprites();
     gameState.dt = 0;
     updateBonuses();
+    drawBonuses();
     glDisable(GL_TEXTURE_2D);
     fontCount = 0;
     createFontsForWidth(800);

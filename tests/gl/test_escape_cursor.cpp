@@ -16,6 +16,7 @@ TEST(EscapeCursor, ClosingTheStartUpMenuMovesThePointerToTheCorner) {
     gameState.escTimer = 1.0f;
     keyDown[27] = 1;
     handleEscape();
+    readCursor();
     keyDown[27] = 0;
     EXPECT_FALSE(gameState.menuVisible);
     EXPECT_EQ(gameState.cursorX, 0);
@@ -27,18 +28,22 @@ TEST(EscapeCursor, ThePositionSavedOnOpeningIsRestoredOnClosing) {
     gameState.menuVisible = 0;
     gameState.escTimer = 1.0f;
     setCursorPosition(250, 320);
-    handleEscape();  // reads the pointer for the next frame
+    handleEscape();
+    readCursor();  // for the next frame
     keyDown[27] = 1;
     gameState.escTimer = 1.0f;
     handleEscape();  // opens, saving the position read before
+    readCursor();
     keyDown[27] = 0;
     ASSERT_TRUE(gameState.menuVisible);
     setCursorPosition(700, 500);  // the player roams over the menu
     handleEscape();
+    readCursor();
     EXPECT_EQ(gameState.cursorX, 700);
     gameState.escTimer = 1.0f;
     keyDown[27] = 1;
     handleEscape();  // closes
+    readCursor();
     keyDown[27] = 0;
     EXPECT_FALSE(gameState.menuVisible);
     EXPECT_EQ(gameState.cursorX, 250);

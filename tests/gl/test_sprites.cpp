@@ -118,7 +118,7 @@ TEST_F(SpriteDrawTest, ShowsItsFrameWithBlackCutOut) {
         SCOPED_TRACE(testing::Message() << "frame " << c.frame << " of " << c.frameCount);
         glClear(GL_COLOR_BUFFER_BIT);
         sprites.clear();
-        addSprite(c.slot, c.frameCount, 0, 0, 0, 1.2f, 0.8f, 0, 0);
+        addSprite({c.slot, c.frameCount, 0, 0, 0, 1.2f, 0.8f, 0, 0});
         sprites[0].frame = c.frame;
         drawSprites();
         expectColour(-0.3f, 0, background);  // left half of the frame: black texels
@@ -130,8 +130,8 @@ TEST_F(SpriteDrawTest, ShowsItsFrameWithBlackCutOut) {
 }
 
 TEST_F(SpriteDrawTest, OffsetsMoveThePictureAndLaterSpritesCoverEarlierOnes) {
-    addSprite(STRIP_SLOT, 3, 0, 0, 0, 1.2f, 0.8f, 0, 0);
-    addSprite(STRIP_SLOT, 3, 0, 0.4f, 0, 0.4f, 0.4f, 0, 0);
+    addSprite({STRIP_SLOT, 3, 0, 0, 0, 1.2f, 0.8f, 0, 0});
+    addSprite({STRIP_SLOT, 3, 0, 0.4f, 0, 0.4f, 0.4f, 0, 0});
     sprites[1].frame = 2;
     sprites[0].offsetX = -0.2f;
     sprites[0].offsetY = 0.1f;
@@ -146,6 +146,7 @@ TEST_F(SpriteDrawTest, OffsetsMoveThePictureAndLaterSpritesCoverEarlierOnes) {
 TEST_F(SpriteDrawTest, CapsuleShowsItsWholePicture) {
     spawnBonus(0, 0, 0.6f, 0.4f, 1);
     updateBonuses();
+    drawBonuses();
     // texels 0..11 across 0.6: three frames, each black then coloured
     const float left = -0.3f, texel = 0.6f / 12;
     expectColour(left + 0.5f * texel, 0, background);

@@ -18,6 +18,7 @@
 #include "app/app.h"
 #include "app/input_latch.h"
 #include "app/video_settings.h"
+#include "assets/manifest.h"
 #include "assets/textures.h"
 #include "core/game_state.h"
 #include "core/random.h"

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "assets/manifest.h"
 #include "assets/textures.h"
+#include "playfield_checks.h"
 #include "playfield_reset.h"
 
 namespace {
@@ -26,12 +28,8 @@ protected:
     // follow them, as in a loaded level.
     Ball& addField(float x, float y, float dirX, float dirY, float speed = 0.5f,
                    float paddleX = 0.0f) {
-        addBall(x, y, 0, speed, 0, 0);
-        addPaddle(-0.5f, 0, 0.25f, 0.1f, 0, -0.08f);
+        addLevelFrame(x, y, 0, speed);
         placePaddle(0, paddleX, -0.85f);
-        addSegment(-1, -1, -1, 1);
-        addSegment(1, 1, 1, -1);
-        addSegment(1, 0.85f, -1, 0.85f);
         Ball& ball = balls[0];
         ball.dirX = dirX;
         ball.dirY = dirY;
@@ -220,7 +218,7 @@ TEST_P(BallBrickTest, HitDamagesScoresAndDestroys) {
         ASSERT_EQ(bricks.count, 1);
         bool damages = c.type != 2;
         EXPECT_EQ(bricks[0].hits, damages ? c.hits - 1 : c.hits);
-        EXPECT_EQ(sprites[bricks[0].sprite].frame, damages ? 1 : 0);
+        EXPECT_EQ(sprites[brickSprite(0)].frame, damages ? 1 : 0);
         EXPECT_EQ(particles.count, 5);
         EXPECT_EQ(randomState, stateAfterDraws(seed, 5));
     }
@@ -250,7 +248,7 @@ TEST_F(BallTest, ThreeHitBrickShowsItsDamageThenBreaks) {
         EXPECT_EQ(gameState.score, scores[hit]) << "hit " << hit + 1;
         if (hit < 2) {
             ASSERT_EQ(bricks.count, 1);
-            EXPECT_EQ(sprites[bricks[0].sprite].frame, frames[hit]);
+            EXPECT_EQ(sprites[brickSprite(0)].frame, frames[hit]);
         }
     }
     EXPECT_EQ(bricks.count, 0);
@@ -433,6 +431,28 @@ TEST_F(BallTest, LostBallGoesBackToThePaddleWithALifeLess) {
     EXPECT_EQ(gameState.menuVisible, 0);
 }
 
+// The playfield only says so; starting over is the game's part.
+TEST_F(BallTest, LosingTheLastLifeIsReportedWithTheTablesLeftAsTheyAre) {
+    struct Case {
+        int lives;
+        BallOutcome outcome;
+    };
+    const Case cases[] = {{1, BallInPlay}, {0, BallGameOver}};
+    for (const Case& c : cases) {
+        resetPlayfield();
+        gameState.ballLaunched = 1;
+        gameState.dt = 0.1f;
+        gameState.lives = c.lives;
+        gameState.extraLifeScore = 1000;  // not granted once the game is over
+        addBrick(0.5f, 0.5f, 1, 0);
+        addField(0.3f, -1.01f, 0, -0.01f);
+        EXPECT_EQ(updateBall(0), c.outcome) << c.lives << " lives";
+        EXPECT_EQ(gameState.lives, c.outcome == BallGameOver ? -1 : 1) << c.lives << " lives";
+        EXPECT_EQ(bricks.count, 1);
+        EXPECT_EQ(balls.count, 1);
+    }
+}
+
 TEST_F(BallTest, LastBallLostEndsTheGameOnTheFirstLevelWithTheMenu) {
     std::string first = std::string(QUORVEX_FIXTURES_DIR) + "/levels/two_bricks_one_line.lvl";
     std::snprintf(levelFiles[0], MAX_NAME, "%s", first.c_str());
@@ -450,7 +470,7 @@ TEST_F(BallTest, LastBallLostEndsTheGameOnTheFirstLevelWithTheMenu) {
     addField(0.3f, -1.01f, 0, -0.01f);
     bonuses.add();
     particles.add();
-    updateBall(0);
+    updateBalls();
     EXPECT_EQ(gameState.score, 0);
     EXPECT_EQ(gameState.extraLifeScore, 0);
     EXPECT_EQ(gameState.lives, 3);
@@ -528,7 +548,7 @@ TEST_F(BallTest, StalledFramesOnAFullLevelKeepTheTablesWhole) {
         ASSERT_EQ(segments.count, 4 * bricks.count + 4);
         ASSERT_EQ(paddles[0].segment, 4 * bricks.count);
         ASSERT_EQ(balls[0].sprite, bricks.count);
-        for (int b = 0; b < bricks.count; ++b) ASSERT_EQ(bricks[b].sprite, b);
+        for (int b = 0; b < bricks.count; ++b) EXPECT_EQ(findBrickPlaceFault(b), "");
     }
     EXPECT_LT(bricks.count, 255);
 }

@@ -12,6 +12,11 @@ protected:
         placePaddle(0, 0, -0.85f);
     }
     void TearDown() override { resetPlayfield(); }
+    // The capsules' part of a frame, without the drawing between.
+    static void bonusFrame() {
+        updateBonuses();
+        catchBonuses();
+    }
 };
 
 TEST_F(BonusTest, KindPicksThePicture) {
@@ -39,7 +44,7 @@ TEST_F(BonusTest, CaughtWhenItsCentreIsBelowThePaddleTopAndOverIt) {
         bonuses.clear();
         gameState.score = 0;
         spawnBonus(c.x, c.y, 0.075f, 0.075f, 1);
-        updateBonuses();
+        bonusFrame();
         EXPECT_EQ(bonuses.count, c.caught ? 0 : 1) << c.x << ", " << c.y;
         EXPECT_EQ(gameState.score, c.caught ? 10 : 0) << c.x << ", " << c.y;
     }
@@ -48,7 +53,7 @@ TEST_F(BonusTest, CaughtWhenItsCentreIsBelowThePaddleTopAndOverIt) {
 TEST_F(BonusTest, FallsIntoTheCatchInTheSameFrame) {
     spawnBonus(0.05f, -0.79f, 0.075f, 0.075f, 0);
     gameState.dt = 0.1f;
-    updateBonuses();
+    bonusFrame();
     EXPECT_EQ(bonuses.count, 0);
     EXPECT_EQ(gameState.score, 10);
 }
@@ -66,7 +71,7 @@ TEST_F(BonusTest, CatchChangesTheBallSpeedWithinItsLimits) {
     for (const Case& c : cases) {
         balls[0].speed = c.before;
         spawnBonus(0, -0.85f, 0.075f, 0.075f, c.kind);
-        updateBonuses();
+        bonusFrame();
         ++catches;
         EXPECT_FLOAT_EQ(balls[0].speed, c.after) << "kind " << c.kind << " from " << c.before;
         EXPECT_EQ(gameState.score, 10 * catches);
@@ -78,10 +83,10 @@ TEST_F(BonusTest, CatchChangesTheBallSpeedWithinItsLimits) {
 TEST_F(BonusTest, MissedCapsuleLeavesInTheFirstFrameBelowTheScreen) {
     spawnBonus(0.6f, -0.97f, 0.075f, 0.075f, 1);
     gameState.dt = 0.05f;
-    updateBonuses();
+    bonusFrame();
     ASSERT_EQ(bonuses.count, 1);
     EXPECT_FLOAT_EQ(bonuses[0].y, -0.995f);
-    updateBonuses();
+    bonusFrame();
     EXPECT_EQ(bonuses.count, 0);
     EXPECT_EQ(gameState.score, 0);
     EXPECT_EQ(gameState.totalScore, 0);
@@ -92,7 +97,7 @@ TEST_F(BonusTest, StandStillWhileTimeStands) {
     spawnBonus(0.5f, 0.2f, 0.075f, 0.075f, 0);
     spawnBonus(0.6f, -0.95f, 0.075f, 0.075f, 1);
     gameState.dt = 0;
-    for (int i = 0; i < 20; ++i) updateBonuses();
+    for (int i = 0; i < 20; ++i) bonusFrame();
     ASSERT_EQ(bonuses.count, 2);
     EXPECT_EQ(bonuses[0].y, 0.2f);
     EXPECT_EQ(bonuses[1].y, -0.95f);
@@ -102,11 +107,11 @@ TEST_F(BonusTest, CapsuleThatMovesIntoACaughtOnesPlaceWaitsForTheNextFrame) {
     spawnBonus(0, -0.85f, 0.075f, 0.075f, 1);
     spawnBonus(0.05f, -0.85f, 0.075f, 0.075f, 1);
     gameState.dt = 0;
-    updateBonuses();
+    bonusFrame();
     ASSERT_EQ(bonuses.count, 1);
     EXPECT_EQ(bonuses[0].x, 0.05f);
     EXPECT_EQ(gameState.score, 10);
-    updateBonuses();
+    bonusFrame();
     EXPECT_EQ(bonuses.count, 0);
     EXPECT_EQ(gameState.score, 20);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "playfield_checks.h"
 #include "playfield_reset.h"
 
 namespace {
@@ -17,12 +18,7 @@ protected:
         ASSERT_TRUE(addBrick(-0.5f, 0.5f, 1, 0));
         ASSERT_TRUE(addBrick(0.0f, 0.5f, 3, 1));
         ASSERT_TRUE(addBrick(0.5f, 0.5f, 1, 2));
-        Ball* ball = balls.add();
-        ball->sprite = addSprite(2, 24, 1.0f, 0, 0, 0.085f, 0.085f, 1, 0);
-        addPaddle(-0.5f, 0, 0.25f, 0.1f, 0, -0.08f);
-        addSegment(-1, -1, -1, 1);
-        addSegment(1, 1, 1, -1);
-        addSegment(1, 0.85f, -1, 0.85f);
+        addLevelFrame(0);
     }
 };
 
@@ -44,8 +40,7 @@ void expectWalls(int first) {
 TEST_F(BrickTest, BricksTakeSegmentsAndSpritesInOrder) {
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(addBrick(0.2f * i, 0.5f, 1, 0));
     for (int i = 0; i < 3; ++i) {
-        for (int k = 0; k < 4; ++k) EXPECT_EQ(bricks[i].segments[k], 4 * i + k);
-        EXPECT_EQ(bricks[i].sprite, i);
+        EXPECT_EQ(findBrickPlaceFault(i), "");
     }
     EXPECT_EQ(segments.count, 12);
     EXPECT_EQ(sprites.count, 3);
@@ -71,7 +66,7 @@ TEST_F(BrickTest, PictureFollowsTheType) {
     for (const Case& c : cases) {
         ASSERT_TRUE(addBrick(0.1f, -0.2f, 2, c.type));
         const Brick& b = bricks[bricks.count - 1];
-        const Sprite& s = sprites[b.sprite];
+        const Sprite& s = sprites[brickSprite(bricks.count - 1)];
         SCOPED_TRACE(c.type);
         EXPECT_EQ(b.type, c.type);
         EXPECT_EQ(b.hits, 2);
@@ -101,7 +96,7 @@ TEST_F(BrickTest, RefusedBricksLeaveEveryTableAsItWas) {
     EXPECT_EQ(sprites.count, 0);
 
     resetPlayfield();
-    while (!sprites.full()) addSprite(8, 8, 1, 0, 0, 1, 1, 1, 1);
+    while (!sprites.full()) addSprite({8, 8, 1, 0, 0, 1, 1, 1, 1});
     EXPECT_FALSE(addBrick(0, 0, 1, 0));
     EXPECT_EQ(bricks.count, 0);
     EXPECT_EQ(segments.count, 0);
@@ -123,8 +118,7 @@ TEST_F(BrickTest, RemovingTheFirstBrickCorrectsEveryStoredIndex) {
     EXPECT_EQ(bricks[0].x, 0.0f);
     EXPECT_EQ(bricks[1].x, 0.5f);
     for (int i = 0; i < 2; ++i) {
-        for (int k = 0; k < 4; ++k) EXPECT_EQ(bricks[i].segments[k], 4 * i + k);
-        EXPECT_EQ(bricks[i].sprite, i);
+        EXPECT_EQ(findBrickPlaceFault(i), "");
         EXPECT_EQ(sprites[i].x, bricks[i].x);
     }
     expectSegment(0, -0.085f, 0.535f, -0.085f, 0.465f);  // the old second brick's left edge
@@ -143,8 +137,7 @@ TEST_F(BrickTest, RemovingTheLastBrickStillShiftsWhatFollows) {
     removeBrick(2);
     ASSERT_EQ(bricks.count, 2);
     for (int i = 0; i < 2; ++i) {
-        for (int k = 0; k < 4; ++k) EXPECT_EQ(bricks[i].segments[k], 4 * i + k);
-        EXPECT_EQ(bricks[i].sprite, i);
+        EXPECT_EQ(findBrickPlaceFault(i), "");
     }
     EXPECT_EQ(balls[0].sprite, 2);
     EXPECT_EQ(paddles[0].sprite, 3);

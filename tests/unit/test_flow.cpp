@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "assets/manifest.h"
 #include "assets/textures.h"
 #include "core/game_state.h"
 #include "core/random.h"
@@ -12,6 +13,7 @@
 #include "playfield/bricks.h"
 #include "playfield/level.h"
 #include "playfield/paddle.h"
+#include "playfield/playfield.h"
 #include "playfield/sprites.h"
 #include "recorder.h"
 #include "temp_dir.h"

@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "../fuzz/reader_checks.h"
 #include "app/video_settings.h"
+#include "assets/manifest.h"
+#include "reader_checks.h"
 #include "temp_dir.h"
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "playfield/level.h"
 #include "playfield/level_format.h"
+#include "playfield_checks.h"
 #include "playfield_reset.h"
 
 namespace {
@@ -78,8 +79,7 @@ TEST_P(TwoBrickLayoutTest, ReadsTheBricksInFileOrderWhateverTheLayout) {
     EXPECT_EQ(bricks[1].hits, 3);
     EXPECT_EQ(bricks[1].type, 1);
     for (int b = 0; b < 2; ++b) {
-        for (int k = 0; k < 4; ++k) EXPECT_EQ(bricks[b].segments[k], 4 * b + k);
-        EXPECT_EQ(bricks[b].sprite, b);
+        EXPECT_EQ(findBrickPlaceFault(b), "");
     }
     EXPECT_EQ(sprites[1].textureSlot, 4);
     expectBallPaddleAndWalls(2);
@@ -160,8 +160,7 @@ TEST_P(LevelFaultTest, KeepsWhatItCanAndSaysSoOnce) {
     ASSERT_EQ(bricks.count, static_cast<int>(c.brickXs.size()));
     for (size_t i = 0; i < c.brickXs.size(); ++i) {
         EXPECT_EQ(bricks[i].x, c.brickXs[i]) << i;
-        for (int k = 0; k < 4; ++k) EXPECT_EQ(bricks[i].segments[k], static_cast<int>(4 * i) + k);
-        EXPECT_EQ(bricks[i].sprite, static_cast<int>(i));
+        EXPECT_EQ(findBrickPlaceFault(i), "");
     }
     expectBallPaddleAndWalls(bricks.count);
 }

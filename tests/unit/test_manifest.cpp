@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "assets/manifest.h"
 #include "assets/sound.h"
 #include "assets/textures.h"
 #include "core/game_state.h"

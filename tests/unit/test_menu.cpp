@@ -51,7 +51,11 @@ TEST_F(MenuTest, ButtonsStandWhereTheyBelong) {
 
 TEST_F(MenuTest, CursorExactlyOnAnEdgeDoesNotHover) {
     gameState.scoresPanelOpen = 1;
-    addMenuItem(0, 0, 1, 1, 1, 0, 0, 0.5f, 0, 0, "");  // edges at exactly -0.5 and 0.5
+    addMenuItem({.width = 1,
+                 .height = 1,
+                 .r = 1,
+                 .a = 0.5f,
+                 .label = ""});  // edges at exactly -0.5 and 0.5
     const struct {
         int x, y;
         bool hovered;

@@ -10,6 +10,7 @@
 
 #include "app/video_settings.h"
 #include "assets/bmp.h"
+#include "assets/manifest.h"
 #include "assets/textures.h"
 #include "core/game_state.h"
 #include "game/totals.h"

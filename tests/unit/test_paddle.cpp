@@ -113,7 +113,7 @@ TEST_F(PaddleTest, FullTablesRefuseAPaddle) {
     EXPECT_EQ(sprites.count, spriteCount);
 
     resetPlayfield();
-    while (!sprites.full()) addSprite(3, 1, 0, 0, 0, 0.1f, 0.1f, 0, 0);
+    while (!sprites.full()) addSprite({3, 1, 0, 0, 0, 0.1f, 0.1f, 0, 0});
     addPaddle(0, 0, 0.25f, 0.1f, 0, 0);
     EXPECT_EQ(paddles.count, 0);
     EXPECT_EQ(segments.count, 0);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "assets/manifest.h"
 #include "assets/textures.h"
 #include "playfield/level.h"
 #include "playfield_reset.h"
@@ -47,12 +48,8 @@ TEST(SoakRegressions, AFastBallInANarrowGapKeepsMoving) {
         for (const auto& brick : gap.bricks) {
             if (brick[0] < 2) addBrick(brick[0], brick[1], 1, 2);
         }
-        addBall(gap.x, gap.y, 0, gap.speed, 0, 0);
-        addPaddle(-0.5f, 0, 0.25f, 0.1f, 0, -0.08f);
+        addLevelFrame(gap.x, gap.y, 0, gap.speed);
         placePaddle(0, 0, -0.85f);
-        addSegment(-1, -1, -1, 1);
-        addSegment(1, 1, 1, -1);
-        addSegment(1, 0.85f, -1, 0.85f);
         balls[0].dirX = gap.dirX;
         balls[0].dirY = gap.dirY;
         updateRimPoints();

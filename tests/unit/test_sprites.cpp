@@ -30,7 +30,7 @@ class SpriteStepTest : public SpriteTest, public ::testing::WithParamInterface<S
 
 TEST_P(SpriteStepTest, StepsAtMostOneFrameAndDropsTheExcess) {
     const StepCase& c = GetParam();
-    addSprite(2, 24, 1.0f, 0, 0, 0.085f, 0.085f, 1, 0);
+    addSprite({2, 24, 1.0f, 0, 0, 0.085f, 0.085f, 1, 0});
     gameState.dt = c.dt;
     EXPECT_EQ(framesOver(static_cast<int>(c.frames.size())), c.frames);
 }
@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(Dt, SpriteStepTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SpriteTest, ExplosionShowsEachFrameOnceAndIsGoneWhenItWraps) {
-    addSprite(8, 8, 1.0f, 0.1f, 0.2f, 0.18f, 0.08f, 1, 1);
+    addSprite({8, 8, 1.0f, 0.1f, 0.2f, 0.18f, 0.08f, 1, 1});
     gameState.dt = 0.05f;
     std::vector<int> expected = {0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, -1};
     EXPECT_EQ(framesOver(16), expected);
@@ -53,7 +53,7 @@ TEST_F(SpriteTest, ExplosionShowsEachFrameOnceAndIsGoneWhenItWraps) {
 }
 
 TEST_F(SpriteTest, NothingAnimatesOrLeavesWhileTimeStands) {
-    addSprite(8, 8, 1.0f, 0, 0, 0.18f, 0.08f, 1, 1);
+    addSprite({8, 8, 1.0f, 0, 0, 0.18f, 0.08f, 1, 1});
     sprites[0].frame = 7;
     gameState.dt = 0.0f;
     for (int i = 0; i < 50; ++i) animateSprites();
@@ -63,7 +63,7 @@ TEST_F(SpriteTest, NothingAnimatesOrLeavesWhileTimeStands) {
 }
 
 TEST_F(SpriteTest, RemoveAtEndWithoutAnimatingStays) {
-    addSprite(3, 1, 0.0f, 0, 0, 0.18f, 0.08f, 0, 1);
+    addSprite({3, 1, 0.0f, 0, 0, 0.18f, 0.08f, 0, 1});
     sprites[0].frame = 2;  // a damaged one-frame brick
     gameState.dt = 0.1f;
     for (int i = 0; i < 10; ++i) animateSprites();
@@ -72,7 +72,7 @@ TEST_F(SpriteTest, RemoveAtEndWithoutAnimatingStays) {
 }
 
 TEST_F(SpriteTest, BallStripLoopsAndStays) {
-    addSprite(2, 24, 1.0f, 0, 0, 0.085f, 0.085f, 1, 0);
+    addSprite({2, 24, 1.0f, 0, 0, 0.085f, 0.085f, 1, 0});
     sprites[0].frame = 23;
     gameState.dt = 0.1f;
     animateSprites();
@@ -81,8 +81,8 @@ TEST_F(SpriteTest, BallStripLoopsAndStays) {
 }
 
 TEST_F(SpriteTest, SpriteThatMovesIntoARemovedPlaceWaitsForTheNextFrame) {
-    addSprite(8, 8, 1.0f, 0, 0, 0.18f, 0.08f, 1, 1);
-    addSprite(8, 8, 1.0f, 1, 0, 0.18f, 0.08f, 1, 1);
+    addSprite({8, 8, 1.0f, 0, 0, 0.18f, 0.08f, 1, 1});
+    addSprite({8, 8, 1.0f, 1, 0, 0.18f, 0.08f, 1, 1});
     sprites[0].frame = 7;
     sprites[1].frame = 7;
     gameState.dt = 0.1f;
@@ -95,8 +95,8 @@ TEST_F(SpriteTest, SpriteThatMovesIntoARemovedPlaceWaitsForTheNextFrame) {
 }
 
 TEST_F(SpriteTest, AddReturnsIndicesAndStartsAtFrameZero) {
-    EXPECT_EQ(addSprite(3, 1, 0.0f, 0.5f, 0.25f, 0.18f, 0.08f, 0, 1), 0);
-    EXPECT_EQ(addSprite(2, 24, 1.0f, 0, 0, 0.085f, 0.085f, 1, 0), 1);
+    EXPECT_EQ(addSprite({3, 1, 0.0f, 0.5f, 0.25f, 0.18f, 0.08f, 0, 1}), 0);
+    EXPECT_EQ(addSprite({2, 24, 1.0f, 0, 0, 0.085f, 0.085f, 1, 0}), 1);
     const Sprite& s = sprites[0];
     EXPECT_EQ(s.textureSlot, 3);
     EXPECT_EQ(s.x, 0.5f);
@@ -112,15 +112,15 @@ TEST_F(SpriteTest, AddReturnsIndicesAndStartsAtFrameZero) {
 
 TEST_F(SpriteTest, FullTableRefusesAndStaysAsItWas) {
     for (int i = 0; i < MAX_SPRITES; ++i) {
-        ASSERT_EQ(addSprite(3, 1, 0, static_cast<float>(i), 0, 0.1f, 0.1f, 0, 0), i);
+        ASSERT_EQ(addSprite({3, 1, 0, static_cast<float>(i), 0, 0.1f, 0.1f, 0, 0}), i);
     }
-    EXPECT_EQ(addSprite(8, 8, 1.0f, -5, -5, 1, 1, 1, 1), -1);
+    EXPECT_EQ(addSprite({8, 8, 1.0f, -5, -5, 1, 1, 1, 1}), -1);
     EXPECT_EQ(sprites.count, MAX_SPRITES);
     EXPECT_EQ(sprites[MAX_SPRITES - 1].x, static_cast<float>(MAX_SPRITES - 1));
 }
 
 TEST_F(SpriteTest, RemovingMovesLaterSpritesDownInOrder) {
-    for (int i = 0; i < 5; ++i) addSprite(3, 1, 0, static_cast<float>(i), 0, 0.1f, 0.1f, 0, 0);
+    for (int i = 0; i < 5; ++i) addSprite({3, 1, 0, static_cast<float>(i), 0, 0.1f, 0.1f, 0, 0});
     removeSprite(1);
     ASSERT_EQ(sprites.count, 4);
     const float expected[] = {0, 2, 3, 4};

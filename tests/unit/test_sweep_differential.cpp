@@ -12,6 +12,7 @@
 #include <string>
 
 #include "playfield_reset.h"
+#include "sweep_reference.h"
 
 namespace {
 class Random {
@@ -178,11 +179,7 @@ TEST_F(SweepDifferentialTest, PlayedFramesGiveThePlainSweepsAnswer) {
             addBrick(-0.9f + 0.18f * static_cast<float>(i % 11),
                      0.8f - 0.06f * static_cast<float>(i / 11), 1 + r.below(3), r.below(3));
         }
-        addBall(0, -0.85f, 1.57f, 0.5f, 0, 0);
-        addPaddle(-0.5f, 0, 0.25f, 0.1f, 0, -0.08f);
-        addSegment(-1, -1, -1, 1);
-        addSegment(1, 1, 1, -1);
-        addSegment(1, 0.85f, -1, 0.85f);
+        addLevelFrame(0);
         syncBallSprites();
         for (int frame = 0; frame < 400 && balls.count > 0; ++frame) {
             gameState.lives = 99;

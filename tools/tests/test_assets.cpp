@@ -433,8 +433,8 @@ TEST(GameFolder, GeneratorWritesTheSameFilesEveryRun) {
     std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("quorvex_gen_assets_" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
-    std::string command =
-        std::string(GEN_ASSETS_PATH) + " " + dir.string() + " " + (dir / "icon.png").string();
+    std::string command = std::string(GEN_ASSETS_PATH) + " " + QUORVEX_MANIFEST_PATH + " " +
+                          dir.string() + " " + (dir / "icon.png").string();
     ASSERT_EQ(std::system(command.c_str()), 0);
     for (const PictureFile& file : pictureFiles) {
         EXPECT_TRUE(readFile(gameDir + "/" + file.name) == readFile((dir / file.name).string()))

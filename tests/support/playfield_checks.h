@@ -12,6 +12,7 @@
 #include "playfield/ball.h"
 #include "playfield/bonuses.h"
 #include "playfield/bricks.h"
+#include "playfield/kinds.h"
 #include "playfield/paddle.h"
 #include "playfield/particles.h"
 #include "playfield/segments.h"
@@ -37,6 +38,30 @@ inline bool finite(float a, float b) {
 
 }  // namespace playfield_checks
 
+// "" when brick b's four edges are segments 4b .. 4b + 3 and its picture is
+// sprite b; otherwise which of them is not.
+inline std::string findBrickPlaceFault(int b) {
+    using namespace playfield_checks;
+    const Brick& brick = bricks[b];
+    for (int edge = EdgeLeft; edge <= EdgeBottom; ++edge) {
+        Segment want = brickEdge(brick, edge);
+        const Segment& s = segments[brickSegment(b, edge)];
+        if (s.x1 != want.x1 || s.y1 != want.y1 || s.x2 != want.x2 || s.y2 != want.y2) {
+            return describe("brick %d edge %d is not segment %d", b, edge, brickSegment(b, edge));
+        }
+    }
+    const Sprite& picture = sprites[brickSprite(b)];
+    if (picture.x != brick.x || picture.y != brick.y) {
+        return describe("brick %d is not where sprite %d is", b, brickSprite(b));
+    }
+    if (!isBrickType(brick.type)) return describe("brick %d has type %d", b, brick.type);
+    if (picture.textureSlot != brickTypes[brick.type].picture) {
+        return describe("brick %d of type %d shows texture slot %d", b, brick.type,
+                        picture.textureSlot);
+    }
+    return "";
+}
+
 // "" when every table is sound; otherwise what is wrong, with the indices.
 inline std::string findPlayfieldFault() {
     using namespace playfield_checks;
@@ -54,19 +79,8 @@ inline std::string findPlayfieldFault() {
     if (n > sprites.count) return describe("%d bricks but %d sprites", n, sprites.count);
     for (int b = 0; b < n; ++b) {
         const Brick& brick = bricks[b];
-        for (int k = 0; k < 4; ++k) {
-            if (brick.segments[k] != 4 * b + k) {
-                return describe("brick %d edge %d is segment %d", b, k, brick.segments[k]);
-            }
-        }
-        if (brick.sprite != b) return describe("brick %d has sprite %d", b, brick.sprite);
-        if (brick.type < 0 || brick.type > 2) {
-            return describe("brick %d has type %d", b, brick.type);
-        }
-        if (sprites[b].textureSlot != 3 + brick.type) {
-            return describe("brick %d of type %d shows texture slot %d", b, brick.type,
-                            sprites[b].textureSlot);
-        }
+        std::string fault = findBrickPlaceFault(b);
+        if (!fault.empty()) return fault;
         if (!finite(brick.x, brick.y) || !finite(brick.wobbleX, brick.wobbleY)) {
             return describe("brick %d has a position that is not finite", b);
         }
@@ -138,7 +152,8 @@ inline std::string findPlayfieldFault() {
 // Valid once the frame driver has counted the bricks of the current tables.
 inline std::string findBricksLeftFault() {
     int breakable = 0;
-    for (int b = 0; b < bricks.count; ++b) breakable += bricks[b].type == 0 || bricks[b].type == 1;
+    for (int b = 0; b < bricks.count; ++b)
+        breakable += bricks[b].type == BrickPlain || bricks[b].type == BrickTough;
     if (gameState.bricksLeft != breakable) {
         return playfield_checks::describe("bricksLeft %d but %d breakable bricks",
                                           gameState.bricksLeft, breakable);

@@ -1,0 +1,56 @@
+#include "playfield/brick_hits.h"
+
+#include "assets/sound.h"
+#include "core/game_state.h"
+#include "core/random.h"
+#include "playfield/bonuses.h"
+#include "playfield/bricks.h"
+#include "playfield/kinds.h"
+#include "playfield/particles.h"
+#include "playfield/playfield.h"
+#include "playfield/points.h"
+#include "playfield/sprites.h"
+
+namespace {
+void destroyBrick(int b) {
+    float bx = bricks[b].x;
+    float by = bricks[b].y;
+    playSound(SoundBrickDestroyed);
+    addPoints(4);
+    addToTotals(0, 1);
+    addSprite({.textureSlot = TextureExplosion,
+               .frameCount = textureFrames[TextureExplosion],
+               .frameDuration = 1.0f,
+               .x = bx,
+               .y = by,
+               .width = 0.18f,
+               .height = 0.08f,
+               .animating = true,
+               .removeAtEnd = true});
+    spawnParticles(25, 25.0f, bx, by, 0.85f, 0.7f, 0.0f);
+    // One brick in eight on average leaves a capsule, of any kind alike.
+    if (drawRandom() % 8 == 1)
+        spawnBonus(bx, by, 0.075f, 0.075f, drawRandom() % CAPSULE_KIND_COUNT);
+    removeBrick(b);
+}
+}  // namespace
+
+bool strikeSegment(int s) {
+    int b = findBrickBySegment(s);
+    if (b < 0) {
+        playSound(SoundBounce);
+        return false;
+    }
+    Brick& brick = bricks[b];
+    bool damages = brickTypes[brick.type].takesDamage;
+    if (!damages) {
+        playSound(SoundBounce);
+    } else {
+        playSound(SoundBrickHit);
+        brick.hits -= 1;
+        if (brickSprite(b) < sprites.count) sprites[brickSprite(b)].frame += 1;
+        addPoints(1);
+    }
+    if (brick.hits < 1) destroyBrick(b);
+    return damages;
+}

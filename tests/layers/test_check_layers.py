@@ -1,0 +1,67 @@
+"""The layer checker on small trees: each case is a tree of files (name ->
+the headers it includes) and the faults it must report, by a word of each."""
+
+import os
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import check_layers  # noqa: E402
+
+CASES = [
+    ("includes down the layers", {
+        "game/menu.cpp": ["game/menu.h", "playfield/ball.h", "core/game_state.h"],
+        "game/menu.h": [], "playfield/ball.h": [], "core/game_state.h": [],
+    }, []),
+    ("an include up a layer", {
+        "playfield/ball.cpp": ["game/flow.h"], "game/flow.h": [],
+    }, ["playfield/ball.cpp:1: playfield includes game/flow.h, a layer above it"]),
+    ("SDL outside its back end", {
+        "assets/sound.cpp": ["<SDL.h>"], "platform/sdl/window.cpp": ["<SDL.h>"],
+    }, ["assets/sound.cpp:1: SDL.h belongs to platform/sdl only"]),
+    ("two parts whose sources include each other's header", {
+        "playfield/ball.h": [], "playfield/ball.cpp": ["playfield/ball.h", "playfield/bonuses.h"],
+        "playfield/bonuses.h": [], "playfield/bonuses.cpp": ["playfield/bonuses.h", "playfield/ball.h"],
+    }, ["these need one another: playfield/ball, playfield/bonuses"]),
+    ("a circle of three through a header", {
+        "game/frame.h": ["game/menu.h"], "game/frame.cpp": ["game/frame.h"],
+        "game/menu.h": [], "game/menu.cpp": ["game/menu.h", "game/hud.h"],
+        "game/hud.h": [], "game/hud.cpp": ["game/hud.h", "game/frame.h"],
+    }, ["these need one another: game/frame, game/hud, game/menu"]),
+    ("a reader's second header, on its first and included by its source", {
+        "assets/bmp.h": [], "assets/bmp_dib.h": ["assets/bmp.h"],
+        "assets/bmp.cpp": ["assets/bmp.h", "assets/bmp_dib.h"],
+    }, []),
+]
+
+
+def run_checker(tree):
+    with tempfile.TemporaryDirectory() as src:
+        for name, headers in tree.items():
+            path = os.path.join(src, name)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w", encoding="utf-8") as f:
+                for header in headers:
+                    f.write("#include %s\n" % (header if header.startswith("<") else '"%s"' % header))
+        printed = []
+        real_print = print
+        check_layers.print = lambda *args, **kwargs: printed.append(" ".join(map(str, args)))
+        try:
+            status = check_layers.main([src])
+        finally:
+            check_layers.print = real_print
+        return status, printed
+
+
+class CheckLayersTest(unittest.TestCase):
+    def test_cases(self):
+        for title, tree, faults in CASES:
+            with self.subTest(title):
+                status, printed = run_checker(tree)
+                self.assertEqual(sorted(printed), sorted(faults))
+                self.assertEqual(status, 1 if faults else 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
