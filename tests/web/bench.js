@@ -5,7 +5,7 @@
 //   node bench.js --build-dir build-web [--seconds 10]
 //
 // The desktop build's figure for the same scene is quorvex_bench_render's
-// BM_RenderFrameDefaultLevel/fullest (scripts/bench.sh).
+// BM_RenderFrameFullestLevel (scripts/bench.sh).
 'use strict';
 const fs = require('fs');
 const os = require('os');
