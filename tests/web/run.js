@@ -685,6 +685,8 @@ scenarios.dialog_keys = {
     const dialog = await game.dialog();
     check(dialog && /lists no level files/.test(dialog.text),
           `New game without levels shows ${JSON.stringify(dialog)}`);
+    // A click beside the dialog takes the focus from its OK button first.
+    await game.page.mouse.click(10, 10);
     await game.page.keyboard.press('Escape');
     await game.frames(5);
     check(await game.dialog() === null, 'Escape did not dismiss the dialog');

@@ -252,13 +252,14 @@ var Quorvex = {
         e.preventDefault();
         e.stopPropagation();
         ok.removeEventListener('click', close);
-        dialog.removeEventListener('keydown', close);
+        document.removeEventListener('keydown', close);
         dialog.hidden = true;
         Quorvex.dialogOpen = false;
         resolve();
       }
       ok.addEventListener('click', close);
-      dialog.addEventListener('keydown', close);
+      // Wherever the focus went (a click beside the dialog), its keys close it.
+      document.addEventListener('keydown', close);
     });
   },
 
