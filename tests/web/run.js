@@ -547,28 +547,46 @@ async function totalsAfterReload(game) {
   return [readNumber(kept, game.font, PANEL.score), readNumber(kept, game.font, PANEL.bricks)];
 }
 
-scenarios.scores_exit_reload = {
-  about: 'the Scores panel; Exit saves the totals, the page says goodbye, and a ' +
-      'reload shows the totals kept',
-  edit: oneBrickLevel,
-  async run(game) {
-    await game.clickButton('Scores');
-    const empty = await game.shot('scores-empty');
-    check(readNumber(empty, game.font, PANEL.score) === 0, 'the panel does not show a total of 0');
-    await game.move(WIDTH / 2, HEIGHT / 2);
-    await game.press();  // a click on the panel closes it
-    const score = await breakOneBrick(game);
-    await exitFromPlay(game);
-    await game.pageShot('ended');
-    const goodbye = await game.page.$eval('#ended', e => e.innerText);
-    check(/Thanks for playing/.test(goodbye) && /New game/.test(goodbye),
-          `the end page reads "${goodbye}"`);
-    const [keptScore, keptBricks] = await totalsAfterReload(game);
-    check(keptScore === score && keptBricks === 1,
-          `after the reload the panel shows ${keptScore} and ${keptBricks}, expected ${score} and 1`);
-    log(`totals ${keptScore} ${keptBricks} kept across the reload`);
-  },
+// The Scores panel, Exit and a reload, from the default folder's totals and
+// from a folder that ships totals of its own.
+const SHIPPED_TOTALS = {
+  scores_exit_reload: null,
+  scores_added_to_shipped_totals: [100, 5],
 };
+for (const [name, shipped] of Object.entries(SHIPPED_TOTALS)) {
+  const [shippedScore, shippedBricks] = shipped || [0, 0];
+  scenarios[name] = {
+    about: `the Scores panel shows ${shippedScore} and ${shippedBricks}; Exit saves the totals, ` +
+        'the page says goodbye, and a reload shows the totals kept',
+    edit: game => {
+      oneBrickLevel(game);
+      if (shipped) fs.writeFileSync(path.join(game, 'Scores.ini'), `${shipped.join(' ')}\n`);
+    },
+    async run(game) {
+      await game.clickButton('Scores');
+      const first = await game.shot('scores-first');
+      const firstTotals = [readNumber(first, game.font, PANEL.score),
+                           readNumber(first, game.font, PANEL.bricks)];
+      check(firstTotals[0] === shippedScore && firstTotals[1] === shippedBricks,
+            `the panel shows ${firstTotals.join(' and ')}, expected ${shippedScore} and ` +
+            `${shippedBricks}`);
+      await game.move(WIDTH / 2, HEIGHT / 2);
+      await game.press();  // a click on the panel closes it
+      const score = await breakOneBrick(game);
+      await exitFromPlay(game);
+      await game.pageShot('ended');
+      const goodbye = await game.page.$eval('#ended', e => e.innerText);
+      check(/Thanks for playing/.test(goodbye) && /New game/.test(goodbye),
+            `the end page reads "${goodbye}"`);
+      const [keptScore, keptBricks] = await totalsAfterReload(game);
+      const [wantScore, wantBricks] = [shippedScore + score, shippedBricks + 1];
+      check(keptScore === wantScore && keptBricks === wantBricks,
+            `after the reload the panel shows ${keptScore} and ${keptBricks}, expected ` +
+            `${wantScore} and ${wantBricks}`);
+      log(`totals ${keptScore} ${keptBricks} kept across the reload`);
+    },
+  };
+}
 
 scenarios.two_tabs = {
   about: 'two tabs of the game, each loaded before the other saves: both runs count',

@@ -290,11 +290,22 @@ var Quorvex = {
     }
   },
 
+  // Reading the folder back also takes away what the store does not have
+  // yet: the shipped totals copied in on the first visit, never saved. Those
+  // are put back.
   loadLastingFiles: function() {
     if (!Quorvex.lastingStore) return Promise.resolve();
+    var before = {};
+    Quorvex.LASTING_FILES.forEach(function(name) {
+      var kept = Quorvex.SAVE_FOLDER + '/' + name;
+      if (FS.analyzePath(kept).exists) before[kept] = FS.readFile(kept);
+    });
     return new Promise(function(resolve) {
       FS.syncfs(true, function(error) {
         if (error) console.error('Quorvex: the kept files could not be read again: ' + error);
+        Object.keys(before).forEach(function(kept) {
+          if (!FS.analyzePath(kept).exists) FS.writeFile(kept, before[kept]);
+        });
         resolve();
       });
     });
