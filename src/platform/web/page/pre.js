@@ -292,19 +292,25 @@ var Quorvex = {
 
   // Reading the folder back also takes away what the store does not have
   // yet: the shipped totals copied in on the first visit, never saved. Those
-  // are put back.
+  // are put back as they were, time included: the store tells changed files
+  // by their time to the millisecond, and a replace written in the same
+  // millisecond as a fresh copy would not be stored.
   loadLastingFiles: function() {
     if (!Quorvex.lastingStore) return Promise.resolve();
     var before = {};
     Quorvex.LASTING_FILES.forEach(function(name) {
       var kept = Quorvex.SAVE_FOLDER + '/' + name;
-      if (FS.analyzePath(kept).exists) before[kept] = FS.readFile(kept);
+      if (FS.analyzePath(kept).exists) {
+        before[kept] = {data: FS.readFile(kept), time: FS.stat(kept).mtime.getTime()};
+      }
     });
     return new Promise(function(resolve) {
       FS.syncfs(true, function(error) {
         if (error) console.error('Quorvex: the kept files could not be read again: ' + error);
         Object.keys(before).forEach(function(kept) {
-          if (!FS.analyzePath(kept).exists) FS.writeFile(kept, before[kept]);
+          if (FS.analyzePath(kept).exists) return;
+          FS.writeFile(kept, before[kept].data);
+          FS.utime(kept, before[kept].time, before[kept].time);
         });
         resolve();
       });
