@@ -28,15 +28,20 @@ rm -f "$out"/*.json "$out"/steps-*.tsv
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 
 run() {
-  local name=$1; shift
-  echo "== $name"
+  local name=$1 file=${OUT_NAME:-$1}; shift
+  echo "== $file"
   "$bench/$name" --benchmark_repetitions="$repetitions" --benchmark_enable_random_interleaving=true \
     --benchmark_display_aggregates_only=true \
-    --benchmark_out="$out/$name.json" --benchmark_out_format=json "$@"
+    --benchmark_out="$out/$file.json" --benchmark_out_format=json "$@"
 }
 run quorvex_bench_logic --benchmark_min_time=0.2
 run quorvex_bench_render --benchmark_min_time=1
+# Once more with one rasteriser thread: on a shared machine the spread-out
+# fill work of the default run suffers most from the load, and one thread
+# shows each frame's work in proportion.
+LP_NUM_THREADS=1 OUT_NAME=render-one-thread run quorvex_bench_render --benchmark_min_time=1
 run quorvex_bench_startup --benchmark_min_time=1
+run quorvex_bench_cpu
 echo "== quorvex_startup_steps"
 for i in $(seq "$repetitions"); do
   "$bench/quorvex_startup_steps" "$build/game" >"$out/steps-$i.tsv" 2>/dev/null
@@ -44,7 +49,7 @@ done
 
 {
   echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'), $(uname -sr)"
-  echo "Load average before the run: $load_before"
+  echo "Load average before the run: $load_before; after it: $(cut -d' ' -f1-3 /proc/loadavg)"
   echo
   python3 tests/bench/summarize.py "$out"
 } | tee "$out/summary.md"

@@ -14,9 +14,11 @@ runtime=(cmake ninja-build g++ pkg-config
 # libalut-dev: freealut's WAV loader is the tests' oracle for the game's own reader.
 # xfonts-base: SDL draws its X11 message boxes with the X server's core fonts; without them no box shows.
 # openbox: the window manager the end-to-end scenarios also run under.
+# lintian, appstream, desktop-file-utils: the package, the metainfo and the desktop entry are checked;
+# librsvg2-bin: ImageMagick draws the scalable icon through it.
 testing=(libalut-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool x11-utils openbox
          xfonts-base imagemagick sox clang libclang-rt-14-dev valgrind python3 python3-flake8
-         file dpkg-dev)
+         file dpkg-dev lintian appstream desktop-file-utils librsvg2-bin)
 
 # The browser build: Emscripten (with Node for its optimiser), Chromium for the
 # browser tests and npm for their driver. A Node that ships its own npm (as

@@ -1,7 +1,8 @@
 // Writes the default pictures and sounds into a game folder, under the names
-// the asset manifest gives their slots, and the game's icon. The output is the
-// same on every run.
-//   gen_assets SETTING_INI GAME_DIR ICON_PNG
+// the asset manifest gives their slots, and the game's icons into an icon
+// theme folder (hicolor/<size>/apps/quorvex.png and
+// hicolor/scalable/apps/quorvex.svg). The output is the same on every run.
+//   gen_assets SETTING_INI GAME_DIR ICON_DIR
 
 #include <cstdio>
 #include <filesystem>
@@ -30,6 +31,11 @@ bool readSection(std::ifstream& manifest, std::vector<std::string>* names) {
     return true;
 }
 
+bool writeText(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    return out.write(text.data(), static_cast<std::streamsize>(text.size())) && out.flush();
+}
+
 bool write(const std::string& path, bool written) {
     if (!written) std::fprintf(stderr, "gen_assets: cannot write %s\n", path.c_str());
     return written;
@@ -38,7 +44,7 @@ bool write(const std::string& path, bool written) {
 
 int main(int argc, char** argv) {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: gen_assets SETTING_INI GAME_DIR ICON_PNG\n");
+        std::fprintf(stderr, "usage: gen_assets SETTING_INI GAME_DIR ICON_DIR\n");
         return 2;
     }
     std::ifstream manifest(argv[1]);
@@ -55,15 +61,21 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string gameDir = argv[2];
+    std::string iconDir = std::string(argv[3]) + "/hicolor/";
     int failures = 0;
-    for (int i = 0; i < PICTURE_COUNT; ++i) {
-        const PictureLayout& layout = pictureLayouts[i];
-        bool icon = layout.kind == PictureIcon;
-        std::string path = icon ? std::string(argv[3]) : gameDir + "/" + pictures[i];
-        Image image = paintPicture(layout);
-        failures += !write(path, makeParent(path) && (icon ? writePng(path.c_str(), image)
-                                                           : writeBmp(path.c_str(), image)));
+    for (int i = 0; i < PICTURE_COUNT - 1; ++i) {
+        std::string path = gameDir + "/" + pictures[i];
+        failures += !write(
+            path, makeParent(path) && writeBmp(path.c_str(), paintPicture(pictureLayouts[i])));
     }
+    for (int size : ICON_SIZES) {
+        std::string side = std::to_string(size);
+        std::string path = iconDir + side + "x" + side + "/apps/quorvex.png";
+        failures += !write(
+            path, makeParent(path) && writePng(path.c_str(), paintPicture(iconLayout(size))));
+    }
+    std::string svgPath = iconDir + "scalable/apps/quorvex.svg";
+    failures += !write(svgPath, makeParent(svgPath) && writeText(svgPath, iconSvg()));
     for (int slot = 0; slot < SOUND_COUNT; ++slot) {
         std::string path = gameDir + "/" + sounds[slot];
         failures += !write(

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 
 // Frame sizes keep every texel square on the default 800 x 600 screen, and
 // strips come out a little above a power of two so the mipmap builder scales
@@ -570,45 +572,71 @@ Sample shadeMenu(Vec2 p) {
     return solid(c);
 }
 
-// The icon: a rounded dark tile with rows of bricks, a ball and the bat.
+// The icon: a rounded dark tile with rows of bricks, a ball and the bat, in
+// design units of a 64 x 64 square centred on the origin, y up. The painted
+// sizes and the scalable one share these figures.
+constexpr float ICON_TILE_HALF = 31, ICON_TILE_RADIUS = 11;
+const Rgb ICON_SKY_LOW = {0.16f, 0.06f, 0.3f}, ICON_SKY_HIGH = {0.03f, 0.05f, 0.16f};
+const Rgb ICON_RIM = {0.5f, 0.4f, 0.9f};
+const Vec2 ICON_BRICK_HALF = {6.2f, 2.6f};
+constexpr float ICON_BRICK_RADIUS = 1.2f;
+const Rgb ICON_BRICK_ROWS[3] = {{1.0f, 0.58f, 0.1f}, {0.16f, 0.5f, 0.98f}, {0.6f, 0.63f, 0.69f}};
+const Vec2 ICON_BALL = {4, -5};
+constexpr float ICON_BALL_RADIUS = 6.5f;
+const Rgb ICON_BALL_WHITE = {0.9f, 0.92f, 0.98f}, ICON_BALL_STRIPE = {0.12f, 0.42f, 1.0f};
+const Rgb ICON_TRAIL = {0.5f, 0.8f, 1.0f};
+constexpr float ICON_BAT_Y = -22, ICON_BAT_HALF = 12, ICON_BAT_RADIUS = 3.2f, ICON_BAT_CAP = 10;
+const Rgb ICON_BAT_BODY = {0.36f, 0.46f, 0.64f}, ICON_BAT_ENDS = {1.0f, 0.28f, 0.12f};
+const Rgb ICON_BAT_TOP = {0.5f, 0.95f, 1.0f};
+
+// The third row keeps only its outer bricks.
+bool iconBrickAt(int row, int column, Vec2* centre) {
+    if (row == 2 && (column == 1 || column == 2)) return false;
+    *centre = {-21 + column * 14.0f, 21 - row * 7.0f};
+    return true;
+}
+
+Vec2 iconTrail(int k) {
+    return ICON_BALL + vec2(-4.5f * k, -3.2f * k);
+}
+
 Sample shadeIcon(Vec2 p) {
-    float tile = sdBox(p, {31, 31}, 11);
+    float tile = sdBox(p, {ICON_TILE_HALF, ICON_TILE_HALF}, ICON_TILE_RADIUS);
     if (tile > 0) return EMPTY;
-    Rgb c = mix(rgb(0.16f, 0.06f, 0.3f), rgb(0.03f, 0.05f, 0.16f), smoothstep(-32, 32, p.y));
+    Rgb c = mix(ICON_SKY_LOW, ICON_SKY_HIGH, smoothstep(-32, 32, p.y));
     c = c + starfield(p * 4.0f) * 0.6f;
-    if (tile > -1.5f) c = rgb(0.5f, 0.4f, 0.9f);
-    const Vec2 half = {6.2f, 2.6f};
-    const Rgb rows[3] = {{1.0f, 0.58f, 0.1f}, {0.16f, 0.5f, 0.98f}, {0.6f, 0.63f, 0.69f}};
+    if (tile > -1.5f) c = ICON_RIM;
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 4; ++column) {
-            if (row == 2 && (column == 1 || column == 2)) continue;
-            Vec2 centre = {-21 + column * 14.0f, 21 - row * 7.0f};
-            float d = sdBox(p - centre, half, 1.2f);
+            Vec2 centre;
+            if (!iconBrickAt(row, column, &centre)) continue;
+            float d = sdBox(p - centre, ICON_BRICK_HALF, ICON_BRICK_RADIUS);
             if (d < 0) {
-                Rgb base = rows[row];
-                Rgb face = base * (0.95f + 0.1f * (p.y - centre.y) / half.y);
-                return solid(bevelled(face, base, -d, boxNormal(p - centre, half, 1.2f), 1.3f));
+                Rgb base = ICON_BRICK_ROWS[row];
+                Rgb face = base * (0.95f + 0.1f * (p.y - centre.y) / ICON_BRICK_HALF.y);
+                return solid(bevelled(face, base, -d,
+                                      boxNormal(p - centre, ICON_BRICK_HALF, ICON_BRICK_RADIUS),
+                                      1.3f));
             }
         }
     }
-    Vec2 ball = {4, -5};
-    Vec2 q = (p - ball) * (1 / 6.5f);
+    Vec2 q = (p - ICON_BALL) * (1 / ICON_BALL_RADIUS);
     if (dot(q, q) < 1) {
         Vec3 n = {q.x, q.y, std::sqrt(1 - dot(q, q))};
-        Rgb albedo = std::fabs(q.x * 0.7f + q.y * 0.7f) < 0.25f ? rgb(0.12f, 0.42f, 1.0f)
-                                                                : rgb(0.9f, 0.92f, 0.98f);
+        Rgb albedo =
+            std::fabs(q.x * 0.7f + q.y * 0.7f) < 0.25f ? ICON_BALL_STRIPE : ICON_BALL_WHITE;
         return solid(litSurface(albedo, n, 0.26f, 40, 0.9f));
     }
     for (int k = 1; k <= 3; ++k) {
-        Vec2 trail = ball + vec2(-4.5f * k, -3.2f * k);
-        if (length(p - trail) < 4.2f - k) c = mix(c, rgb(0.5f, 0.8f, 1.0f), 0.5f - 0.12f * k);
+        if (length(p - iconTrail(k)) < 4.2f - k) c = mix(c, ICON_TRAIL, 0.5f - 0.12f * k);
     }
-    float bat = sdSegment(p, {-12, -22}, {12, -22}, 3.2f);
+    float bat =
+        sdSegment(p, {-ICON_BAT_HALF, ICON_BAT_Y}, {ICON_BAT_HALF, ICON_BAT_Y}, ICON_BAT_RADIUS);
     if (bat < 0) {
         float ax = std::fabs(p.x);
-        Rgb albedo = ax > 10 ? rgb(1.0f, 0.28f, 0.12f) : rgb(0.36f, 0.46f, 0.64f);
-        if (p.y > -20 && ax < 10) albedo = rgb(0.5f, 0.95f, 1.0f);
-        float v = (p.y + 22) / 3.2f;
+        Rgb albedo = ax > ICON_BAT_CAP ? ICON_BAT_ENDS : ICON_BAT_BODY;
+        if (p.y > ICON_BAT_Y + 2 && ax < ICON_BAT_CAP) albedo = ICON_BAT_TOP;
+        float v = (p.y - ICON_BAT_Y) / ICON_BAT_RADIUS;
         return solid(albedo * (0.8f + 0.35f * v));
     }
     return solid(c);
@@ -641,6 +669,14 @@ Sample shadePicture(PictureKind kind, int frame, Vec2 p) {
 }
 }  // namespace
 
+PictureLayout iconLayout(int size) {
+    PictureLayout layout = pictureLayouts[PICTURE_COUNT - 1];
+    layout.frameWidth = layout.frameHeight = size;
+    // Small sizes take more samples a pixel, so they are as smooth.
+    layout.subsamples = std::max(4, 256 / size);
+    return layout;
+}
+
 Image paintPicture(const PictureLayout& layout) {
     Image image = makeImage(layout.frameWidth * layout.frames, layout.frameHeight);
     int n = layout.subsamples;
@@ -662,4 +698,91 @@ Image paintPicture(const PictureLayout& layout) {
         }
     }
     return image;
+}
+
+namespace {
+std::string svgColour(Rgb c) {
+    auto channel = [](float v) { return static_cast<int>(std::lround(clamp01(v) * 255)); };
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", channel(c.r), channel(c.g), channel(c.b));
+    return text;
+}
+
+// Design units (y up, origin in the middle) to SVG's (y down, origin top left).
+float svgX(float x) {
+    return x + 32;
+}
+float svgY(float y) {
+    return 32 - y;
+}
+
+void svgAppend(std::string* svg, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void svgAppend(std::string* svg, const char* format, ...) {
+    char line[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    *svg += line;
+}
+}  // namespace
+
+std::string iconSvg() {
+    std::string svg;
+    svgAppend(&svg,
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\" "
+              "viewBox=\"0 0 64 64\">\n<defs>\n"
+              "<linearGradient id=\"sky\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\">"
+              "<stop offset=\"0\" stop-color=\"%s\"/><stop offset=\"1\" stop-color=\"%s\"/>"
+              "</linearGradient>\n",
+              svgColour(ICON_SKY_HIGH).c_str(), svgColour(ICON_SKY_LOW).c_str());
+    svgAppend(&svg,
+              "<radialGradient id=\"ball\" cx=\"0.3\" cy=\"0.3\" r=\"0.8\">"
+              "<stop offset=\"0\" stop-color=\"#ffffff\"/>"
+              "<stop offset=\"0.45\" stop-color=\"%s\"/>"
+              "<stop offset=\"1\" stop-color=\"%s\"/></radialGradient>\n</defs>\n",
+              svgColour(ICON_BALL_WHITE).c_str(), svgColour(ICON_BALL_WHITE * 0.35f).c_str());
+    float side = 2 * ICON_TILE_HALF;
+    svgAppend(&svg,
+              "<rect x=\"%g\" y=\"%g\" width=\"%g\" height=\"%g\" rx=\"%g\" fill=\"url(#sky)\" "
+              "stroke=\"%s\" stroke-width=\"1.5\"/>\n",
+              svgX(-ICON_TILE_HALF) + 0.75f, svgY(ICON_TILE_HALF) + 0.75f, side - 1.5f, side - 1.5f,
+              ICON_TILE_RADIUS - 0.75f, svgColour(ICON_RIM).c_str());
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            Vec2 centre;
+            if (!iconBrickAt(row, column, &centre)) continue;
+            Rgb base = ICON_BRICK_ROWS[row];
+            svgAppend(&svg,
+                      "<rect x=\"%g\" y=\"%g\" width=\"%g\" height=\"%g\" rx=\"%g\" "
+                      "fill=\"%s\" stroke=\"%s\" stroke-width=\"0.8\"/>\n",
+                      svgX(centre.x - ICON_BRICK_HALF.x) + 0.4f,
+                      svgY(centre.y + ICON_BRICK_HALF.y) + 0.4f, 2 * ICON_BRICK_HALF.x - 0.8f,
+                      2 * ICON_BRICK_HALF.y - 0.8f, ICON_BRICK_RADIUS, svgColour(base).c_str(),
+                      svgColour(base * 0.55f).c_str());
+        }
+    }
+    for (int k = 3; k >= 1; --k) {
+        Vec2 trail = iconTrail(k);
+        svgAppend(&svg, "<circle cx=\"%g\" cy=\"%g\" r=\"%g\" fill=\"%s\" opacity=\"%g\"/>\n",
+                  svgX(trail.x), svgY(trail.y), 4.2f - k, svgColour(ICON_TRAIL).c_str(),
+                  0.5f - 0.12f * k);
+    }
+    svgAppend(&svg, "<circle cx=\"%g\" cy=\"%g\" r=\"%g\" fill=\"url(#ball)\"/>\n",
+              svgX(ICON_BALL.x), svgY(ICON_BALL.y), ICON_BALL_RADIUS);
+    float batLeft = -ICON_BAT_HALF - ICON_BAT_RADIUS,
+          batWidth = 2 * (ICON_BAT_HALF + ICON_BAT_RADIUS);
+    svgAppend(&svg,
+              "<rect x=\"%g\" y=\"%g\" width=\"%g\" height=\"%g\" rx=\"%g\" fill=\"%s\"/>\n"
+              "<rect x=\"%g\" y=\"%g\" width=\"%g\" height=\"%g\" fill=\"%s\"/>\n"
+              "<rect x=\"%g\" y=\"%g\" width=\"%g\" height=\"%g\" fill=\"%s\"/>\n",
+              svgX(batLeft), svgY(ICON_BAT_Y + ICON_BAT_RADIUS), batWidth, 2 * ICON_BAT_RADIUS,
+              ICON_BAT_RADIUS, svgColour(ICON_BAT_ENDS * 0.9f).c_str(), svgX(-ICON_BAT_CAP),
+              svgY(ICON_BAT_Y + ICON_BAT_RADIUS), 2 * ICON_BAT_CAP, 2 * ICON_BAT_RADIUS,
+              svgColour(ICON_BAT_BODY).c_str(), svgX(-ICON_BAT_CAP),
+              svgY(ICON_BAT_Y + ICON_BAT_RADIUS), 2 * ICON_BAT_CAP, ICON_BAT_RADIUS - 2,
+              svgColour(ICON_BAT_TOP).c_str());
+    svg += "</svg>\n";
+    return svg;
 }

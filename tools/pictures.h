@@ -1,6 +1,8 @@
 #pragma once
 // The game's default pictures, painted from code.
 
+#include <string>
+
 #include "playfield/kinds.h"
 #include "raster.h"
 
@@ -35,3 +37,10 @@ constexpr int PICTURE_COUNT = 10;
 extern const PictureLayout pictureLayouts[PICTURE_COUNT];
 
 Image paintPicture(const PictureLayout& layout);
+
+// The sizes of the painted icon, in pixels a side; each is painted afresh,
+// not scaled from another.
+constexpr int ICON_SIZES[] = {16, 32, 48, 64, 128, 256};
+PictureLayout iconLayout(int size);
+// The same icon as an SVG picture, for any size.
+std::string iconSvg();

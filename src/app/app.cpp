@@ -1,5 +1,9 @@
 #include "app/app.h"
 
+#include <cstdlib>
+#include <cstring>
+
+#include "app/frame_pacer.h"
 #include "app/input_latch.h"
 #include "app/video_settings.h"
 #include "assets/manifest.h"
@@ -15,6 +19,7 @@
 #include "game/totals.h"
 #include "platform/clock.h"
 #include "platform/cursor.h"
+#include "platform/frame_timing.h"
 #include "platform/gl.h"
 #include "platform/services.h"
 #include "platform/signals.h"
@@ -72,10 +77,22 @@ void advanceFrameClock(uint32_t nowMs) {
     gameState.lastMs = nowMs;
 }
 
+namespace {
+FramePacer pacer;  // never started: every frame due at once
+bool menuIdles;
+bool messagesSinceFrame = true;
+}  // namespace
+
+void startPacing(bool sleeps, bool idleMenu) {
+    startFramePacer(&pacer, sleeps, displayRefreshRate(), microsecondClock());
+    menuIdles = idleMenu;
+}
+
 LoopPass runLoopPass() {
     Message message;
     if (pollMessage(&message)) {
         windowProc(message);
+        messagesSinceFrame = true;
         return message.kind == MsgQuit ? PassQuit : PassHandledMessage;
     }
     if (gameWindowHidden()) {
@@ -85,13 +102,27 @@ LoopPass runLoopPass() {
         gameState.lastMs = millisecondClock();
         return PassWaited;
     }
+    uint64_t now = microsecondClock();
+    if (now < pacer.nextDueUs) {
+        waitForFrameDue(pacer, now);
+        return PassWaited;
+    }
     advanceFrameClock(millisecondClock());
-    renderFrame();
+    bool drew = true;
+    if (menuIdles)
+        drew = drawFrameIfChanged(messagesSinceFrame);
+    else
+        drawFrame();
+    messagesSinceFrame = false;
+    uint64_t swapStart = microsecondClock();
+    if (drew) swapGameWindow();
+    uint64_t end = microsecondClock();
     finishInputFrame();
     // The pointer stays in the window while playing; the menu, and Escape at
     // once, let it go.
     confineCursor(!gameState.menuVisible && !keyDown[KeyEscape]);
-    return PassRenderedFrame;
+    finishFrame(&pacer, end, drew, end - swapStart);
+    return drew ? PassRenderedFrame : PassIdleFrame;
 }
 
 int runGame() {
@@ -103,6 +134,11 @@ int runGame() {
     windowProc(Message{MsgCreate, KeyNone});
     showGameWindow();
     gameState.lastMs = millisecondClock();
+    // Unpaced, the loop runs as fast as the swap lets it and draws every
+    // frame: what benchmarks of the frame itself want.
+    const char* unpaced = std::getenv("QUORVEX_UNPACED");
+    bool paced = !(unpaced && std::strcmp(unpaced, "1") == 0);
+    startPacing(paced && !platformPacesFrames(), paced);
     while (runLoopPass() != PassQuit) {
     }
     return 0;

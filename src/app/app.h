@@ -7,10 +7,16 @@
 void startUp();
 void windowProc(const Message& message);
 
-enum LoopPass { PassHandledMessage, PassRenderedFrame, PassWaited, PassQuit };
-// One pass of the message loop: one waiting message, or else one frame, or
-// (while the window is hidden) a sleep until the next event.
+enum LoopPass { PassHandledMessage, PassWaited, PassRenderedFrame, PassIdleFrame, PassQuit };
+// One pass of the message loop: one waiting message; or else, while the window
+// is hidden, a sleep until the next event; or else, when the frame is not yet
+// due, a wait for it (cut short by an event); or else one frame, which in the
+// idle menu runs its steps without drawing (PassIdleFrame).
 LoopPass runLoopPass();
+// Paces the frames of runLoopPass from now on: `sleeps` spaces them to the
+// display's refresh where the swap does not, `idleMenu` lets the unchanged
+// menu skip its drawing. Until it is called, every frame is drawn at once.
+void startPacing(bool sleeps, bool idleMenu);
 // Sets dt from a clock reading: 0 while the menu is shown; lastMs always advances.
 void advanceFrameClock(uint32_t nowMs);
 

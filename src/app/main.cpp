@@ -1,5 +1,13 @@
-#include "app/app.h"
+#include <cstdio>
+#include <string>
 
-int main() {
-    return runGame();
+#include "app/app.h"
+#include "app/command_line.h"
+
+int main(int argc, char** argv) {
+    std::string text;
+    int code = answerCommandLine(argc, argv, &text);
+    if (code == PLAY_THE_GAME) return runGame();
+    std::fputs(text.c_str(), code == 0 ? stdout : stderr);
+    return code;
 }

@@ -29,6 +29,7 @@ struct GameState {
     // Scores.ini holds by then (another game may have saved meanwhile).
     int runScore;
     int runBricks;
+    int gameBricks;  // destroyed since this game began, for the game-over caption
     int lives;
     int levelIndex;
     int levelCount;

@@ -5,6 +5,7 @@
 #include "assets/textures.h"
 #include "core/game_state.h"
 #include "core/random.h"
+#include "game/captions.h"
 #include "game/totals.h"
 #include "platform/services.h"
 #include "playfield/ball.h"
@@ -18,6 +19,7 @@ void resetGame() {
     gameState.score = 0;
     gameState.extraLifeScore = 0;
     gameState.lives = 3;
+    gameState.gameBricks = 0;
     clearPlayfield();
 }
 
@@ -42,12 +44,27 @@ void startNewGame(bool showMenu) {
     gameState.levelComplete = false;
     gameState.menuVisible = showMenu;
     loadListedLevel(0);
+    // With no level to play the menu stays.
+    if (gameState.menuVisible)
+        clearCaptions();
+    else
+        showLevelStartCaption(1);
 }
+
+namespace {
+// The last ball is lost: the result goes up over the menu, and a new game
+// waits behind it.
+void endGame() {
+    int score = gameState.score, bricks = gameState.gameBricks;
+    startNewGame(true);
+    showGameOverCaption(score, bricks);
+}
+}  // namespace
 
 void updateBalls() {
     // A game over refills the tables: the count is read again.
     for (int i = 0; i < balls.count; ++i) {
-        if (updateBall(i) == BallGameOver) startNewGame(true);
+        if (updateBall(i) == BallGameOver) endGame();
     }
 }
 
@@ -68,6 +85,7 @@ void checkLevelComplete() {
 }
 
 void onLeftButtonDown() {
+    dismissGameOverCaption();
     bool menuWasVisible = gameState.menuVisible;
     if (!menuWasVisible) gameState.ballLaunched = true;
     if (!gameState.levelComplete || menuWasVisible) return;
@@ -83,4 +101,5 @@ void onLeftButtonDown() {
     clearPlayfield();
     loadListedLevel(gameState.levelIndex);
     gameState.levelComplete = false;
+    if (!gameState.menuVisible) showLevelStartCaption(gameState.levelIndex + 1);
 }

@@ -3,7 +3,9 @@
 #include "assets/quad.h"
 #include "assets/starfield.h"
 #include "assets/text.h"
+#include "assets/textures.h"
 #include "core/game_state.h"
+#include "game/captions.h"
 #include "game/flow.h"
 #include "game/menu.h"
 #include "platform/gl.h"
@@ -20,11 +22,18 @@
 namespace {
 void drawBackground() {
     glColor4f(1, 1, 1, 1);
-    glEnable(GL_BLEND);
+    // The sky's texture has no alpha channel, so blending it gives the pixels
+    // of drawing it opaque, and it covers the whole window: opaque, it needs
+    // neither the blend nor a clear before it.
+    if (drawShortcuts)
+        glDisable(GL_BLEND);
+    else
+        glEnable(GL_BLEND);
     // Every frame leaves texturing on, but the very first one finds it off.
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, starfieldTexture);
+    bindTextureForQuad(starfieldTexture, 1, 2, 2);
     drawFullScreenQuad();
+    glEnable(GL_BLEND);
 }
 
 void drawHudBar() {
@@ -69,32 +78,99 @@ void drawHudTexts() {
     drawText(0, -0.3f, 0.9125f, "Count lives : %d", gameState.lives);
     glEnable(GL_TEXTURE_2D);
 }
+
+void clearUnlessCovered() {
+    if (!drawShortcuts) glClear(GL_COLOR_BUFFER_BIT);
+}
+
+// The frame after the Escape step and the cursor reading: the playfield's
+// step, then its drawing, then the menu or the level-complete check. Without
+// drawing it keeps every step that changes the game, in the same order.
+void runFrame(bool draw) {
+    updatePlayfield();
+    updateCaptions();
+    if (draw) {
+        clearUnlessCovered();
+        drawBackground();
+        drawHudBar();
+        glEnable(GL_TEXTURE_2D);
+        glColor4f(1, 1, 1, 1);
+        drawSprites();
+        drawBonuses();
+    }
+    // Between the capsules and the score that counts them.
+    catchBonuses();
+    if (draw) {
+        drawParticles();
+        drawHudTexts();
+    }
+    if (gameState.menuVisible) {
+        updateMenuHover();
+        if (draw) drawMenu();
+        handleMenuClicks();
+    } else {
+        checkLevelComplete();
+    }
+    // Over everything else, the menu included.
+    if (draw) drawCaptions();
+}
+
+// Everything a menu frame shows that can change: the menu's picture hides
+// the playfield and the HUD. The button counts too: a tap's release waits for
+// the frame that saw the press, and then comes with no event of its own. A
+// caption over the menu fades by the frame clock, so it counts as well.
+struct MenuLook {
+    int cursorX, cursorY;
+    int itemCount;
+    bool mouseHeld;
+    bool scoresPanelOpen, creditsPanelOpen;
+    int totalScore, totalBricks;
+    const CaptionArea* captionArea;
+    float captionAlpha;
+    bool operator==(const MenuLook&) const = default;
+};
+
+MenuLook menuLook() {
+    Caption caption{};
+    bool shown = currentCaption(&caption);
+    return MenuLook{.cursorX = gameState.cursorX,
+                    .cursorY = gameState.cursorY,
+                    .itemCount = menuItems.count,
+                    .mouseHeld = gameState.mouseHeld,
+                    .scoresPanelOpen = gameState.scoresPanelOpen,
+                    .creditsPanelOpen = gameState.creditsPanelOpen,
+                    .totalScore = gameState.totalScore,
+                    .totalBricks = gameState.totalBricks,
+                    .captionArea = shown ? caption.area : nullptr,
+                    .captionAlpha = shown ? caption.alpha : 0.0f};
+}
+
+// The look of the last presented frame, while that frame showed the menu.
+MenuLook presentedLook;
+bool presentedMenu;
 }  // namespace
 
 void drawFrame() {
     handleEscape();
     readCursor();
-    updatePlayfield();
+    runFrame(true);
+}
 
-    glClear(GL_COLOR_BUFFER_BIT);
-    drawBackground();
-    drawHudBar();
-    glEnable(GL_TEXTURE_2D);
-    glColor4f(1, 1, 1, 1);
-    drawSprites();
-    drawBonuses();
-    // Between the capsules and the score that counts them.
-    catchBonuses();
-    drawParticles();
-    drawHudTexts();
-
-    if (gameState.menuVisible) {
-        updateMenuHover();
-        drawMenu();
-        handleMenuClicks();
-    } else {
-        checkLevelComplete();
+bool drawFrameIfChanged(bool messagesSinceLastFrame) {
+    handleEscape();
+    readCursor();
+    // Holding the button acts on the menu every frame, and any event (motion,
+    // a key, the window shown again) may change what must be on screen.
+    bool idle = gameState.menuVisible && presentedMenu && !gameState.mouseHeld &&
+                !messagesSinceLastFrame && menuLook() == presentedLook;
+    runFrame(!idle);
+    if (!idle) {
+        presentedLook = menuLook();
+        presentedMenu = gameState.menuVisible;
+    } else if (!gameState.menuVisible || !(menuLook() == presentedLook)) {
+        presentedMenu = false;  // the steps changed what is shown: draw the next frame
     }
+    return !idle;
 }
 
 void renderFrame() {

@@ -78,7 +78,7 @@ void drawMenuCursor() {
     cursorToNdc(gameState.cursorX, gameState.cursorY, &px, &py);
     float x = static_cast<float>(px), y = static_cast<float>(py);
     glEnable(GL_TEXTURE_2D);
-    bindTextureSlot(TextureBall);
+    bindTextureSlotForQuad(TextureBall, 1.0f / textureFrames[TextureBall], 0.1f, 0.1f);
     glColor4f(1, 1, 1, 1);
     // The ball's first frame, upside down.
     drawTexturedQuad(x - 0.05f, y + 0.05f, x + 0.05f, y - 0.05f, 0,
@@ -161,7 +161,7 @@ void updateMenuHover() {
 void drawMenu() {
     // Opaque: the picture hides the frozen playfield and the HUD.
     glDisable(GL_BLEND);
-    bindTextureSlot(TextureMenu);
+    bindTextureSlotForQuad(TextureMenu, 1.0f, 2.0f, 2.0f);
     glColor4f(1, 1, 1, 1);
     drawFullScreenQuad();
     glEnable(GL_BLEND);

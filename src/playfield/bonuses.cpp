@@ -12,7 +12,7 @@
 
 namespace {
 void drawBonus(const Bonus& b) {
-    bindTextureSlot(b.textureSlot);
+    bindTextureSlotForQuad(b.textureSlot, 1.0f, b.width, b.height);
     float left = b.x - b.width / 2.0f;
     float right = b.x + b.width / 2.0f;
     float bottom = b.y - b.height / 2.0f;

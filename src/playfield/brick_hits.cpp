@@ -18,6 +18,7 @@ void destroyBrick(int b) {
     playSound(SoundBrickDestroyed);
     addPoints(4);
     addToTotals(0, 1);
+    gameState.gameBricks += 1;
     addSprite({.textureSlot = TextureExplosion,
                .frameCount = textureFrames[TextureExplosion],
                .frameDuration = 1.0f,
@@ -47,7 +48,9 @@ bool strikeSegment(int s) {
         playSound(SoundBounce);
     } else {
         playSound(SoundBrickHit);
-        brick.hits -= 1;
+        // One at 0 or below breaks at this hit anyway; not counting it further
+        // down keeps a level's huge negative count from wrapping round.
+        if (brick.hits > 0) brick.hits -= 1;
         if (brickSprite(b) < sprites.count) sprites[brickSprite(b)].frame += 1;
         addPoints(1);
     }

@@ -1,19 +1,24 @@
 // The stack the game stands on and none of the game: video, a window with its
 // GL context, the audio device, then one cleared frame. Arguments: width,
 // height, and "draw" to put one blended, textured quad into that frame, which
-// makes the GL driver do its first-draw work.
+// makes the GL driver do its first-draw work. "paced-draw" and "paced-idle"
+// instead run until killed with the game's frame pacer: a cleared frame with
+// the quad every refresh, or only waiting for events and the refresh (the
+// least any paced loop can cost).
 
 #include <cstdlib>
 #include <cstring>
 
+#include "app/frame_pacer.h"
 #include "assets/quad.h"
 #include "assets/sound.h"
 #include "platform/events.h"
+#include "platform/frame_timing.h"
 #include "platform/gl.h"
 #include "platform/window.h"
 
 namespace {
-void drawTexturedQuad() {
+void makeQuadTexture() {
     const unsigned char texels[2 * 2 * 4] = {200, 200, 200, 255, 0,   0,   0,   0,
                                              0,   0,   0,   0,   200, 200, 200, 255};
     unsigned texture = 0;
@@ -25,7 +30,31 @@ void drawTexturedQuad() {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_BLEND);
     glEnable(GL_TEXTURE_2D);
-    drawFullScreenQuad();
+}
+
+// The game's loop with nothing of the game in it.
+[[noreturn]] void runPaced(bool draw) {
+    FramePacer pacer;
+    startFramePacer(&pacer, true, displayRefreshRate(), microsecondClock());
+    Message message;
+    for (;;) {
+        while (pollMessage(&message)) {
+        }
+        uint64_t now = microsecondClock();
+        if (now < pacer.nextDueUs) {
+            waitForFrameDue(pacer, now);
+            continue;
+        }
+        uint64_t swapStart = now, end = now;
+        if (draw) {
+            glClear(GL_COLOR_BUFFER_BIT);
+            drawFullScreenQuad();
+            swapStart = microsecondClock();
+            swapGameWindow();
+            end = microsecondClock();
+        }
+        finishFrame(&pacer, end, draw, end - swapStart);
+    }
 }
 }  // namespace
 
@@ -41,8 +70,11 @@ int main(int argc, char** argv) {
     Message message;
     while (pollMessage(&message)) {
     }
+    const char* mode = argc > 3 ? argv[3] : "";
+    if (std::strcmp(mode, "draw") == 0 || std::strcmp(mode, "paced-draw") == 0) makeQuadTexture();
+    if (std::strncmp(mode, "paced-", 6) == 0) runPaced(std::strcmp(mode, "paced-draw") == 0);
     glClear(GL_COLOR_BUFFER_BIT);
-    if (argc > 3 && std::strcmp(argv[3], "draw") == 0) drawTexturedQuad();
+    if (std::strcmp(mode, "draw") == 0) drawFullScreenQuad();
     swapGameWindow();
     return 0;
 }

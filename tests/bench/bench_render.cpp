@@ -1,5 +1,6 @@
 // A whole frame of the fullest scene at 1280 x 1024 beside a frame that only
-// clears, draws the sky and swaps, in the same window. Needs DISPLAY.
+// clears, draws the sky and swaps as the game did before its drawing
+// shortcuts, in the same window. Needs DISPLAY.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include "app/app.h"
 #include "assets/quad.h"
 #include "assets/starfield.h"
+#include "assets/textures.h"
 #include "bench_scene.h"
 #include "core/game_state.h"
 #include "game/flow.h"
@@ -18,6 +20,7 @@
 #include "platform/gl.h"
 #include "platform/window.h"
 #include "playfield/bricks.h"
+#include "playfield/kinds.h"
 #include "playfield/level.h"
 #include "playfield/playfield.h"
 #include "playfield/sprites.h"
@@ -61,20 +64,37 @@ void countFrames(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-void BM_RenderFrame(benchmark::State& state) {
+// The argument turns the drawing shortcuts off (0) or on (1).
+void BM_RenderFrame(benchmark::State& state, bool alternating) {
     if (!openGameWindow(state)) return;
     if (!loadWorstCaseScene()) {
         state.SkipWithError("the worst-case scene did not load");
         return;
     }
+    // Every brick's picture differs from the one drawn before it.
+    if (alternating) {
+        for (int i = 0; i < bricks.count; ++i)
+            sprites[brickSprite(i)].textureSlot = TextureBrickPlain + i % 2;
+    }
+    setDrawShortcuts(state.range(0) != 0);
     for (auto _ : state) {
         takeEvents();
         restoreWorstCaseScene();
         renderFrame();
     }
+    setDrawShortcuts(true);
     countFrames(state);
 }
-BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_RenderFrame, worst_case, false)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_RenderFrame, alternating, true)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Clear, the sky, swap; optionally the sprites of whatever scene is loaded.
 void drawBareFrame(bool withSprites) {
@@ -98,6 +118,25 @@ void BM_BareFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BareFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Not a reference: the sky alone as the game now draws it (opaque, linear,
+// no clear), so the figures show what the shortcuts saved on the sky.
+void BM_SkyOnlyAsDrawnNow(benchmark::State& state) {
+    if (!openGameWindow(state)) return;
+    setDrawShortcuts(true);
+    glColor4f(1, 1, 1, 1);
+    glEnable(GL_TEXTURE_2D);
+    for (auto _ : state) {
+        takeEvents();
+        glDisable(GL_BLEND);
+        bindTextureForQuad(starfieldTexture, 1, 2, 2);
+        drawFullScreenQuad();
+        glEnable(GL_BLEND);
+        swapGameWindow();
+    }
+    countFrames(state);
+}
+BENCHMARK(BM_SkyOnlyAsDrawnNow)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Not targets, but they show where the difference comes from: the worst
 // case's sprites (bricks, ball, paddle) alone over the bare frame, once with
 // their own pictures and once with every brick showing the same one, which
@@ -110,12 +149,15 @@ void BM_BareFrameWithSprites(benchmark::State& state, bool onePicture) {
         return;
     }
     if (onePicture) {
-        for (int i = 0; i < bricks.count; ++i) sprites[brickSprite(i)].textureSlot = 3;
+        for (int i = 0; i < bricks.count; ++i)
+            sprites[brickSprite(i)].textureSlot = TextureBrickPlain;
     }
+    setDrawShortcuts(false);  // one bind and one draw per sprite
     for (auto _ : state) {
         takeEvents();
         drawBareFrame(true);
     }
+    setDrawShortcuts(true);
     countFrames(state);
 }
 BENCHMARK_CAPTURE(BM_BareFrameWithSprites, own_pictures, false)
@@ -132,21 +174,78 @@ void renderLevelFrames(benchmark::State& state, const char* level) {
     gameState.menuVisible = 0;
     gameState.ballLaunched = 0;
     gameState.dt = 0;
+    setDrawShortcuts(state.range(0) != 0);
     for (auto _ : state) {
         takeEvents();
         renderFrame();
     }
+    setDrawShortcuts(true);
     countFrames(state);
 }
+// Argument 0 draws without the drawing shortcuts, 1 with them (as the game does).
 void BM_RenderFrameFirstLevel(benchmark::State& state) {
     renderLevelFrames(state, "Levels/Level_01.lvl");
 }
-BENCHMARK(BM_RenderFrameFirstLevel)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderFrameFirstLevel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The fullest level of the default folder: the browser build's benchmark scene
 // (tests/web/bench.js), for the two to be set side by side.
 void BM_RenderFrameFullestLevel(benchmark::State& state) {
     renderLevelFrames(state, "Levels/Level_10.lvl");
 }
-BENCHMARK(BM_RenderFrameFullestLevel)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderFrameFullestLevel)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What drawing the worst case's pixels costs at the least: the sky opaque
+// over the whole window, then every brick's quad in one draw with one
+// texture, and nothing else. Argument 0 filters the brick picture as the game
+// must at this size (drawn 115 pixels wide, its 128 texels are minified, so
+// mipmapped), 1 linearly: the least with the same pixels, and with pictures
+// that are only magnified.
+void BM_BricksInOneDraw(benchmark::State& state) {
+    if (!openGameWindow(state)) return;
+    if (!loadWorstCaseScene()) {
+        state.SkipWithError("the worst-case scene did not load");
+        return;
+    }
+    unsigned brickTexture = textureIds[TextureBrickPlain];
+    glBindTexture(GL_TEXTURE_2D, brickTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    state.range(0) ? GL_LINEAR : GL_LINEAR_MIPMAP_LINEAR);
+    glBindTexture(GL_TEXTURE_2D, starfieldTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glColor4f(1, 1, 1, 1);
+    glEnable(GL_TEXTURE_2D);
+    for (auto _ : state) {
+        takeEvents();
+        glDisable(GL_BLEND);
+        glBindTexture(GL_TEXTURE_2D, starfieldTexture);
+        drawFullScreenQuad();
+        glEnable(GL_BLEND);
+        glBindTexture(GL_TEXTURE_2D, brickTexture);
+        glBegin(GL_QUADS);
+        for (int i = 0; i < bricks.count; ++i) {
+            const Sprite& s = sprites[brickSprite(i)];
+            float l = s.x - s.width / 2, r = s.x + s.width / 2;
+            float b = s.y - s.height / 2, t = s.y + s.height / 2;
+            glTexCoord2f(0, 0);
+            glVertex2f(l, b);
+            glTexCoord2f(0, 1);
+            glVertex2f(l, t);
+            glTexCoord2f(1, 1);
+            glVertex2f(r, t);
+            glTexCoord2f(1, 0);
+            glVertex2f(r, b);
+        }
+        glEnd();
+        swapGameWindow();
+    }
+    // The game's own filters back for whatever runs next.
+    setDrawShortcuts(true);
+    glBindTexture(GL_TEXTURE_2D, brickTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glBindTexture(GL_TEXTURE_2D, starfieldTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    countFrames(state);
+}
+BENCHMARK(BM_BricksInOneDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace

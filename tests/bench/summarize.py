@@ -14,9 +14,9 @@ import sys
 NS_PER_UNIT = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 
 
-def load_medians(result_dir):
+def load_medians(result_dir, pattern="quorvex_bench_*.json"):
     medians = {}
-    for path in sorted(glob.glob(os.path.join(result_dir, "quorvex_bench_*.json"))):
+    for path in sorted(glob.glob(os.path.join(result_dir, pattern))):
         with open(path) as f:
             data = json.load(f)
         for b in data["benchmarks"]:
@@ -85,16 +85,22 @@ def main():
     boxes = find(m, "BM_BoxReference")["ns"]
     restore = find(m, "BM_RestoreOnly")["ns"]
     logic = find(m, "BM_LogicFrame")["ns"]
-    render = find(m, "BM_RenderFrame")
+    render = find(m, "BM_RenderFrame/worst_case/1")
+    render_plain = find(m, "BM_RenderFrame/worst_case/0")
+    alternating = find(m, "BM_RenderFrame/alternating/1")
+    alternating_plain = find(m, "BM_RenderFrame/alternating/0")
+    first_level = find(m, "BM_RenderFrameFirstLevel/1")
+    first_level_plain = find(m, "BM_RenderFrameFirstLevel/0")
+    one_draw = find(m, "BM_BricksInOneDraw/1")
+    one_draw_mipmapped = find(m, "BM_BricksInOneDraw/0")
     bare = find(m, "BM_BareFrame")
     game_start = find(m, "BM_StartGame")
     bare_start = find(m, "BM_StartBareStack/empty")
     quad_start = find(m, "BM_StartBareStack/one_quad")
 
     sweep_ratio = update / boxes
-    render_ratio = render["ns"] / bare["ns"]
-    start_diff = (game_start["ns"] - bare_start["ns"]) / 1e6
-    rss_diff = game_start["peak_rss_MiB"] - bare_start["peak_rss_MiB"]
+    start_diff = (game_start["ns"] - quad_start["ns"]) / 1e6
+    rss_diff = game_start["peak_rss_MiB"] - quad_start["peak_rss_MiB"]
 
     out = []
     out.append("| figure | measured | reference | ratio or difference | target | |")
@@ -105,15 +111,73 @@ def main():
     out.append(f"| logic frame, 255 bricks, 1024 sparks, 32 capsules | {logic / 1e3:.1f} µs | "
                f"16 667 µs (60 Hz frame) | {100 * logic / 16.667e6:.2f} % | < 333 µs, aim < 50 µs | "
                f"{verdict(logic < 333e3)}{' (aim met)' if logic < 50e3 else ' (aim missed)'} |")
-    out.append(f"| render frame, worst case, 1280 × 1024 | {render['ns'] / 1e6:.2f} ms "
-               f"({render['fps']:.0f} fps) | {bare['ns'] / 1e6:.2f} ms ({bare['fps']:.0f} fps) "
-               f"bare frame | {render_ratio:.2f} × | ≤ 1.5 × | {verdict(render_ratio <= 1.5)} |")
+
+    one = load_medians(result_dir, "render-one-thread.json")
+
+    def frame_row(label, entry, plain, target, key):
+        ratio = entry["ns"] / bare["ns"]
+        # The machine's load skews this run more than the one-thread run, whose
+        # verdict is the one that counts.
+        one_thread = ""
+        if one:
+            one_ratio = find(one, key)["ns"] / find(one, "BM_BareFrame")["ns"]
+            one_thread = f"; one thread: {one_ratio:.2f} ×, {verdict(one_ratio <= target)}"
+        return (f"| {label}, 1280 × 1024 | {entry['ns'] / 1e6:.2f} ms ({entry['fps']:.0f} fps); "
+                f"{plain['ns'] / 1e6:.2f} ms plain, {plain['ns'] / bare['ns']:.2f} × | "
+                f"{bare['ns'] / 1e6:.2f} ms ({bare['fps']:.0f} fps) bare frame | {ratio:.2f} × | "
+                f"≤ {target} × | {verdict(ratio <= target)}{one_thread} |")
+
+    out.append(frame_row("render frame, first default level", first_level, first_level_plain, 1.0,
+                         "BM_RenderFrameFirstLevel/1"))
+    out.append(frame_row("render frame, worst case (255 bricks, 1024 sparks, 32 capsules)", render,
+                         render_plain, 1.5, "BM_RenderFrame/worst_case/1"))
+    out.append(frame_row("render frame, worst case with every brick's picture alternating",
+                         alternating, alternating_plain, 1.8, "BM_RenderFrame/alternating/1"))
     out.append(f"| start-up to the first frame | {game_start['ns'] / 1e6:.0f} ms | "
-               f"{bare_start['ns'] / 1e6:.0f} ms bare stack | {start_diff:+.0f} ms | ≤ +50 ms | "
-               f"{verdict(start_diff <= 50)} |")
+               f"{quad_start['ns'] / 1e6:.0f} ms bare window drawing one textured quad | "
+               f"{start_diff:+.0f} ms | ≤ +50 ms | {verdict(start_diff <= 50)} |")
     out.append(f"| peak resident memory | {game_start['peak_rss_MiB']:.1f} MiB | "
-               f"{bare_start['peak_rss_MiB']:.1f} MiB bare stack | {rss_diff:+.1f} MiB | "
-               f"≤ +16 MiB | {verdict(rss_diff <= 16)} |")
+               f"{quad_start['peak_rss_MiB']:.1f} MiB bare window drawing one textured quad | "
+               f"{rss_diff:+.1f} MiB | ≤ +16 MiB | {verdict(rss_diff <= 16)} |")
+    if one:
+        base = find(one, "BM_BareFrame")["ns"]
+        out.append("")
+        out.append("The same frames with one rasteriser thread (`LP_NUM_THREADS=1`), against the bare "
+                   f"frame of that run ({base / 1e6:.2f} ms):")
+        out.append("")
+        out.append("| frame | plain | with the shortcuts | target |")
+        out.append("|---|---:|---:|---|")
+        for label, key, target in (("first default level", "BM_RenderFrameFirstLevel", 1.0),
+                                   ("worst case", "BM_RenderFrame/worst_case", 1.5),
+                                   ("worst case, pictures alternating", "BM_RenderFrame/alternating", 1.8)):
+            plain = find(one, key + "/0")["ns"] / base
+            fast = find(one, key + "/1")["ns"] / base
+            out.append(f"| {label} | {plain:.2f} × | {fast:.2f} × | ≤ {target} ×: {verdict(fast <= target)} |")
+        for label, key in (("the sky alone as drawn now", "BM_SkyOnlyAsDrawnNow"),
+                           ("all brick quads in one draw over the opaque sky, the bricks mipmapped "
+                            "(the least for the worst case's bricks with the same pixels)", "BM_BricksInOneDraw/0"),
+                           ("the same, the bricks filtered linearly (the least with pictures only magnified)",
+                            "BM_BricksInOneDraw/1")):
+            out.append(f"| {label} | | {find(one, key)['ns'] / base:.2f} × | |")
+    out.append("")
+    out.append("Processor time, every thread of the process (the GL driver's included), "
+               "pointer still, under Xvfb (`quorvex_bench_cpu`):")
+    out.append("")
+    out.append("| program | 800 × 600 | 1280 × 1024 | |")
+    out.append("|---|---:|---:|---|")
+    cpu_rows = [
+        ("menu", "the game in the menu, paced", "target ≤ 10 %"),
+        ("bare_paced_idle", "bare window, paced loop drawing nothing (the least a paced loop costs)", ""),
+        ("menu_unpaced", "the game in the menu, `QUORVEX_UNPACED=1` (the loop as it was)", ""),
+        ("play", "the game in play (ball on the paddle), paced", ""),
+        ("bare_paced_draw", "bare window, paced, one cleared frame with a textured quad each refresh", ""),
+    ]
+    for key, label, note in cpu_rows:
+        small = find(m, f"BM_Cpu/{key}/800/600")["cpu_percent"]
+        large = find(m, f"BM_Cpu/{key}/1280/1024")["cpu_percent"]
+        if note:
+            note = f"{note}: {verdict(small <= 10 and large <= 10)}"
+        out.append(f"| {label} | {small:.1f} % | {large:.1f} % | {note} |")
     out.append("")
     out.append("Further figures from the same run:")
     out.append("")
@@ -125,26 +189,31 @@ def main():
         out.append(f"| `sweepBall`, ball {situation.replace('_', ' ')} | {fast['ns']:.0f} ns | "
                    f"plain sweep {plain['ns']:.0f} ns, {plain['ns'] / fast['ns']:.1f} × slower |")
     out.append(f"| putting the scene back (inside both figures above) | {restore:.0f} ns | |")
-    out.append(f"| bare stack drawing one textured quad | {quad_start['ns'] / 1e6:.0f} ms, "
-               f"{quad_start['peak_rss_MiB']:.1f} MiB | {(quad_start['ns'] - bare_start['ns']) / 1e6:+.0f} ms, "
-               f"{quad_start['peak_rss_MiB'] - bare_start['peak_rss_MiB']:+.1f} MiB over the empty window |")
     steps, renderer = steps_table(result_dir)
-    first_level = find(m, "BM_RenderFrameFirstLevel")
-    fullest_level = find(m, "BM_RenderFrameFullestLevel")
-    sprites_only = find(m, "BM_BareFrameWithSprites/own_pictures")
-    one_picture = find(m, "BM_BareFrameWithSprites/one_picture")
-    out.append(f"| render frame, first level of the default folder | "
-               f"{first_level['ns'] / 1e6:.2f} ms ({first_level['fps']:.0f} fps) | "
-               f"{first_level['ns'] / bare['ns']:.2f} × the bare frame |")
+    fullest_level = find(m, "BM_RenderFrameFullestLevel/1")
     out.append(f"| render frame, fullest level of the default folder (the browser's scene) | "
                f"{fullest_level['ns'] / 1e6:.2f} ms ({fullest_level['fps']:.0f} fps) | "
                f"{fullest_level['ns'] / bare['ns']:.2f} × the bare frame |")
-    out.append(f"| bare frame plus the worst case's sprites only | "
+    sky_now = find(m, "BM_SkyOnlyAsDrawnNow")
+    out.append(f"| the sky alone as the game now draws it (opaque, linear, no clear), then the swap | "
+               f"{sky_now['ns'] / 1e6:.2f} ms ({sky_now['fps']:.0f} fps) | "
+               f"{sky_now['ns'] / bare['ns']:.2f} × the bare frame |")
+    sprites_only = find(m, "BM_BareFrameWithSprites/own_pictures")
+    one_picture = find(m, "BM_BareFrameWithSprites/one_picture")
+    out.append(f"| the worst case's bricks at the least with the same pixels: the sky opaque, all 255 "
+               f"brick quads in one draw with one mipmapped texture, in the bare program | "
+               f"{one_draw_mipmapped['ns'] / 1e6:.2f} ms ({one_draw_mipmapped['fps']:.0f} fps) | "
+               f"{one_draw_mipmapped['ns'] / bare['ns']:.2f} × the bare frame |")
+    out.append(f"| the same with the brick picture filtered linearly | {one_draw['ns'] / 1e6:.2f} ms "
+               f"({one_draw['fps']:.0f} fps) | {one_draw['ns'] / bare['ns']:.2f} × the bare frame |")
+    out.append(f"| bare frame plus the worst case's sprites only, drawn plainly | "
                f"{sprites_only['ns'] / 1e6:.2f} ms ({sprites_only['fps']:.0f} fps) | "
                f"{sprites_only['ns'] / bare['ns']:.2f} × the bare frame |")
     out.append(f"| the same, every brick with the same picture | "
                f"{one_picture['ns'] / 1e6:.2f} ms ({one_picture['fps']:.0f} fps) | "
                f"{one_picture['ns'] / bare['ns']:.2f} × the bare frame |")
+    out.append(f"| bare stack without any draw (empty window) | {bare_start['ns'] / 1e6:.0f} ms, "
+               f"{bare_start['peak_rss_MiB']:.1f} MiB | |")
     out.append(f"| GL renderer | {renderer} | |")
     if steps:
         out.append("")

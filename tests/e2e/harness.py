@@ -558,11 +558,13 @@ class Session:
 
     # the game
 
-    def start(self, audio="wave", unset=()):
+    def start(self, audio="wave", unset=(), paced=False):
         """Starts the game. audio: "wave" captures its sound, "none" leaves it
-        no device; unset: environment variables the game does not get."""
+        no device; unset: environment variables the game does not get. The
+        scenarios count the frames the game presents, so it runs unpaced and
+        draws every frame; paced, it runs as a player's does."""
         check(self.game is None or self.game.proc.poll() is not None, "the game is still running")
-        self.game = Game(self, audio, unset)
+        self.game = Game(self, audio, unset, paced)
         return self.game
 
     def shot(self, label, whole=False):
@@ -651,7 +653,7 @@ class Session:
 
 
 class Game:
-    def __init__(self, session, audio, unset=()):
+    def __init__(self, session, audio, unset=(), paced=False):
         self.session = session
         folder = session.folder
         self.capture = Capture(os.path.join(session.tmp, "out.wav"))
@@ -671,6 +673,9 @@ class Game:
         # draw a few hundred frames a second.
         env.setdefault("LP_NUM_THREADS", "2")
         env.pop("ALSOFT_DRIVERS", None)
+        env.pop("QUORVEX_UNPACED", None)
+        if not paced:
+            env["QUORVEX_UNPACED"] = "1"
         for name in unset:
             env.pop(name, None)
         run = 1
@@ -698,8 +703,8 @@ class Game:
     def running(self):
         return self.proc.poll() is None
 
-    def wait_window(self, limit=30):
-        """Waits until the game's window is shown and has drawn a few frames."""
+    def wait_window(self, limit=30, frames=5):
+        """Waits until the game's window is shown and has drawn `frames` frames."""
         deadline = time.monotonic() + limit
         while True:
             check(self.running(), "the game ended (code %s) before its window was shown:\n%s"
@@ -711,7 +716,7 @@ class Game:
             check(time.monotonic() < deadline, "no game window within %d s" % limit)
             time.sleep(0.05)
         check(self.session.x.watch_frames(self.window.id), "the X server cannot count frames (no Damage extension)")
-        self.frames(5, limit=deadline - time.monotonic() + 5)
+        self.frames(frames, limit=deadline - time.monotonic() + 5)
         self.find_window()
         return self.window
 

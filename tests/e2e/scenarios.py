@@ -61,6 +61,10 @@ LARGE_ADVANCE = {320: 6, 640: 12, 800: 14, 1024: 18, 1280: 21}
 CURSOR_HALF = 0.05
 RESTING_BALL_Y, BALL_SIZE = -0.825, 0.085
 BRICK_W, BRICK_H = 0.18, 0.08
+# Where the captions draw: in the middle of the playfield, and over the menu
+# between the two rows of buttons.
+PLAY_CAPTION = (-1, -0.2, 1, 0.2)
+GAME_OVER_CAPTION = (-1, -0.72, 1, -0.5)
 
 
 def button_box(image, name, inset=0):
@@ -305,6 +309,78 @@ def level_boxes(image, bricks, margin=4):
     return [brick_box(image, x, y, inset=-margin) for x, y, _, _ in bricks]
 
 
+def caption_gold(r, g, b):
+    return r > 200 and 150 < g < 235 and b < 150 and r - b > 90
+
+
+def caption_white(r, g, b):
+    return min(r, g, b) > 200
+
+
+def run_around(values, gap):
+    """The stretch of sorted distinct values around their median with no hole wider than `gap`."""
+    values = sorted(set(values))
+    middle = len(values) // 2
+    low = high = middle
+    while low > 0 and values[low] - values[low - 1] <= gap:
+        low -= 1
+    while high < len(values) - 1 and values[high + 1] - values[high] <= gap:
+        high += 1
+    return values[low], values[high]
+
+
+def caption_lines(image, area):
+    """The caption's gold headline and white second line in the area, each as
+    (left, right, top, bottom) pixels of its text, or None when not there. A
+    star that happens to be as light stands apart from the text and is left out."""
+    lines = []
+    for colour in (caption_gold, caption_white):
+        found = [(x, y) for x, y, r, g, b in image.pixels(image.ndc_rect(*area)) if colour(r, g, b)]
+        if len(found) < 30:
+            lines.append(None)
+            continue
+        left, right = run_around([x for x, _ in found], 2 * LARGE_ADVANCE[image.width])
+        top, bottom = run_around([y for x, y in found if left <= x <= right], 4)
+        lines.append((left, right, top, bottom))
+    return lines
+
+
+def check_caption(image, area, headline, subline, what):
+    """A caption of these texts shows centred in the area: a gold headline in the
+    large font, the second line (None: none) in white under it."""
+    head, sub = caption_lines(image, area)
+    advance = LARGE_ADVANCE[image.width]
+    check(head is not None, "%s: no caption %r" % (what, headline))
+    left, right, top, bottom = head
+    width = len(headline) * advance
+    check(width - 2 * advance <= right - left + 1 <= width,
+          "%s: the caption %r is %d pixels wide, expected about %d" % (what, headline, right - left + 1, width))
+    check(abs(left - (image.width - 1 - right)) <= 3,
+          "%s: the caption %r spans pixels %d..%d, not centred" % (what, headline, left, right))
+    if subline is None:
+        check(sub is None, "%s: a second caption line under %r" % (what, headline))
+        return
+    check(sub is not None, "%s: no line %r under the caption" % (what, subline))
+    sub_left, sub_right, sub_top, _ = sub
+    width = len(subline) * SMALL_ADVANCE
+    check(width - 2 * SMALL_ADVANCE <= sub_right - sub_left + 1 <= width,
+          "%s: the line %r is %d pixels wide, expected about %d" % (what, subline, sub_right - sub_left + 1, width))
+    check(abs(sub_left - (image.width - 1 - sub_right)) <= 3, "%s: the line %r is not centred" % (what, subline))
+    check(sub_top > bottom - 4, "%s: the line %r is not under the caption" % (what, subline))
+
+
+def caption_box(image, area, headline):
+    """The pixels a one-line caption covers, shadow included: centred, as wide as its text."""
+    half = (len(headline) * LARGE_ADVANCE[image.width]) // 2 + 4
+    x0, y0, x1, y1 = image.ndc_rect(*area)
+    middle = image.width // 2
+    return middle - half, y0, middle + half, y1
+
+
+def check_no_caption(image, area, what):
+    check(caption_lines(image, area) == [None, None], "%s: a caption is still shown" % what)
+
+
 def startup(args, name="startup", video=None):
     """The default folder: the menu covers the screen, four labelled buttons,
     the cursor sprite follows the pointer, a hovered button turns brighter."""
@@ -421,6 +497,7 @@ def brick_breaks(args):
         score_zero = hud_score(resting)
         check(len(score_zero) == 1, "before the launch the score shows %d digits, expected one (0)" % len(score_zero))
         broken = s.shot("broken")
+        check_caption(broken, PLAY_CAPTION, "Level 1 complete", "Click to go on", "the finished level")
         top_of_brick = broken.ndc_rect(-BRICK_W / 2 + 0.01, -0.31, BRICK_W / 2 - 0.01, -0.265)
         share = grey_share(broken, top_of_brick)
         check(share > 0.95, "the broken brick's place does not show the background (%.0f%% starfield)" % (100 * share))
@@ -442,6 +519,7 @@ def brick_breaks(args):
         level_mark = game.sound_mark()
         game.press()
         next_level = s.shot("next-level")
+        check_caption(next_level, PLAY_CAPTION, "Level 2", None, "the next level")
         check(hud_bricks(next_level) == score,
               "the score does not read %d (its digits differ from \"Bricks left : %d\")" % (expected, expected))
         check(hud_score(next_level) == score, "the score changed when the next level was loaded")
@@ -449,10 +527,13 @@ def brick_breaks(args):
         time.sleep(1.0)
         later = s.shot("next-level-later")
         field = next_level.ndc_rect(-1, -0.78, 1, 0.4)
-        moved = changed_pixels(next_level, later, field)
+        # The level's caption fades there meanwhile.
+        moved = changed_pixels(next_level, later, field, skip=[caption_box(next_level, PLAY_CAPTION, "Level 2")])
         check(not moved, "the ball left the paddle without a press on the next level (%d pixels changed)" % len(moved))
         heard = game.tones_since(level_mark)
         check(not heard[LEVEL_DONE_A] and not heard[LEVEL_DONE_B], "a level-complete sound played again")
+        time.sleep(1.0)
+        check_no_caption(s.shot("next-level-caption-gone"), PLAY_CAPTION, "2 s into the next level")
         game.proc.terminate()
         check(game.wait_exit() == 0, "the game did not end with code 0 on SIGTERM")
 
@@ -495,7 +576,9 @@ def escape_pause(args):
         pointer = s.pointer()
         check(abs(pointer[0] - start[0]) <= 1 and abs(pointer[1] - start[1]) <= 1,
               "closing the menu put the pointer at %r, expected it back at %r" % (pointer, start))
-        skip = level_boxes(flying, bricks) + [flying.ndc_rect(-1, 0.85, 1, 1)]
+        # The level's caption fades in the middle, clear of the ball's way up.
+        skip = level_boxes(flying, bricks) + [flying.ndc_rect(-1, 0.85, 1, 1),
+                                              caption_box(flying, PLAY_CAPTION, "Level 1")]
         band = paddle_band(s)
         skip.append(band)
         changed = changed_pixels(flying, resumed, skip=skip)
@@ -911,12 +994,76 @@ def game_over(args):
                 check(not glyphs_alike(now, lives), "ball %d lost: the lives shown did not change" % lost)
                 lives = now
             else:
-                check_menu_shown(s, shot, picture, sides[lost % 2], "after the fourth lost ball")
+                caption = [shot.ndc_rect(*GAME_OVER_CAPTION)]
+                check_menu_shown(s, shot, picture, sides[lost % 2], "after the fourth lost ball", caption)
+                check_caption(shot, GAME_OVER_CAPTION, "Game over", "0 points, 0 bricks", "the game over")
+        time.sleep(3.0)
+        menu = s.shot("game-over-caption-gone")
+        check_no_caption(menu, GAME_OVER_CAPTION, "3 s after the game over")
+        check_menu_shown(s, menu, picture, sides[0], "after the game-over caption")
         game.press(*button_centre(s, "New game"))
         game.move(*sides[0])
         again = s.shot("new-game-again")
+        check_caption(again, PLAY_CAPTION, "Level 1", None, "\"New game\" after the game over")
         check(hud_score(again) == score, "after game over \"New game\" shows a score other than 0")
         check(glyphs_alike(hud_lives(again), hud_lives(first)), "after game over \"New game\" shows lives other than 3")
+        game.proc.terminate()
+        check(game.wait_exit() == 0, "the game did not end with code 0 on SIGTERM")
+
+
+def paced_menu(args):
+    """Paced, as a player runs it: the menu presents no frame while nothing it
+    shows changes, yet answers the pointer and Escape at once; play presents
+    frame after frame."""
+    with Session(args, "paced_menu", video=(800, 600)) as s:
+        game = s.start(paced=True)
+        # Its first frames may come before the frames are counted, and then
+        # the idle menu draws no more: the pointer's motion below brings one.
+        game.wait_window(frames=0)
+        picture = MenuPicture(s)
+        on_scores = button_centre(s, "Scores")
+        s.x.drain_frames()
+        s.move_pointer(*on_scores)
+        game.frames(1)
+        time.sleep(0.3)
+        s.x.drain_frames()
+        time.sleep(1.0)
+        idle = s.x.drain_frames()
+        check(idle == 0, "the menu presented %d frames in a second with nothing changing" % idle)
+        menu = s.shot("menu-pointer-on-scores")
+        check_cursor_drawn(s, menu, picture, on_scores, "the paced menu")
+        # A quick click on "Scores" from the idle menu opens the panel.
+        panel = menu.ndc_rect(-0.5, -0.5, 0.5, 0.5, inset=3)
+        s.x.drain_frames()
+        s.xdotool("mousedown", 1)
+        try:
+            game.frames(1)
+            time.sleep(0.1)
+        finally:
+            s.xdotool("mouseup", 1)
+        time.sleep(0.2)
+        opened = s.shot("scores-panel")
+        check(opened.mean(panel)[0] > menu.mean(panel)[0] + 25, "a click on \"Scores\" in the paced menu opened no panel")
+
+        def escape():
+            # Held for the frame that toggles and a few paced frames after it,
+            # well under the 20 that allow the next toggle.
+            s.x.drain_frames()
+            s.x.key("Escape", True)
+            try:
+                game.frames(1)
+                time.sleep(0.1)
+            finally:
+                s.x.key("Escape", False)
+
+        escape()
+        game.frames(30)
+        share = picture.match(s.shot("playing"), [])
+        check(share < 0.5, "after Escape %.0f%% of the screen still shows the menu picture" % (100 * share))
+        game.frames(25)  # the Escape timer allows the next toggle
+        escape()
+        time.sleep(0.2)
+        check_menu_shown(s, s.shot("menu-again"), picture, s.pointer(), "after the second Escape")
         game.proc.terminate()
         check(game.wait_exit() == 0, "the game did not end with code 0 on SIGTERM")
 
@@ -1181,6 +1328,7 @@ SCENARIOS = {
         fullscreen_fits,
         destroy_window,
         hidden_idle,
+        paced_menu,
     )
 }
 

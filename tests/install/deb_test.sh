@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Debian package, checks what it declares, unpacks it into a
-# temporary root and starts the game from the unpacked launcher.
+# Builds the Debian package, checks what it declares and what lintian says of
+# it, unpacks it into a temporary root and starts the game from the unpacked
+# launcher.
 #   deb_test.sh CPACK BUILD_DIR
 set -uo pipefail
 cpack=$1
@@ -36,17 +37,25 @@ done
 # The game reads WAV files itself; freealut is for the tests only.
 [[ "$depends" != *libalut* ]] || fail "freealut is among the dependencies: $depends"
 
+# What Debian's own checker says: no error and no warning. Its notes (I:)
+# and pedantic remarks do not count.
+if ! lintian --fail-on error,warning "$deb" >"$tmp/lintian.log" 2>&1; then
+    fail "lintian: $(grep -v 'running with root' "$tmp/lintian.log")"
+fi
+
 root="$tmp/unpacked root"
 dpkg -x "$deb" "$root"
-for f in usr/bin/quorvex usr/libexec/quorvex/quorvex usr/share/quorvex/Setting.ini \
-    usr/share/applications/quorvex.desktop usr/share/man/man6/quorvex.6; do
+for f in usr/games/quorvex usr/libexec/quorvex/quorvex usr/share/quorvex/Setting.ini \
+    usr/share/applications/quorvex.desktop usr/share/man/man6/quorvex.6.gz \
+    usr/share/doc/quorvex/copyright usr/share/doc/quorvex/changelog.gz \
+    usr/share/metainfo/org.quorvex.quorvex.metainfo.xml; do
     [ -f "$root/$f" ] || fail "$f is not in the package"
 done
 [ $failures -eq 0 ] || exit 1
 
 export HOME="$tmp/player home"
 export XDG_DATA_HOME="$tmp/player data"
-playSession "$tmp/game.log" "$root/usr/bin/quorvex" || exit 1
+playSession "$tmp/game.log" "$root/usr/games/quorvex" || exit 1
 expectGameFolder "$XDG_DATA_HOME/quorvex" "$root/usr/share/quorvex"
 
 [ $failures -eq 0 ] || exit 1

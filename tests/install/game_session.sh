@@ -3,7 +3,8 @@
 # for the game's window, ends the game the way the desktop does (SIGTERM) and
 # checks that it left cleanly. Every wait has a limit.
 
-tmp=$(mktemp -d)
+# shellcheck source=checks.sh
+. "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 xvfbPid=""
 trap 'if [ -n "$xvfbPid" ]; then kill "$xvfbPid"; wait "$xvfbPid"; fi 2>/dev/null; rm -rf "$tmp"' EXIT
 
@@ -27,12 +28,6 @@ elif [ -z "${DISPLAY:-}" ]; then
     echo "no X server: the game needs one" >&2
     exit 77
 fi
-
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
 
 # Seconds allowed for the window to appear, for the game to end.
 windowLimit=60

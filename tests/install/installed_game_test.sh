@@ -18,18 +18,14 @@ if ! "$cmake" --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1; th
 fi
 share=$prefix/share/quorvex
 
-for f in bin/quorvex libexec/quorvex/quorvex; do
+for f in games/quorvex libexec/quorvex/quorvex; do
     [ -x "$prefix/$f" ] || fail "$f is not installed as a program"
 done
-for f in share/applications/quorvex.desktop share/man/man6/quorvex.6 \
+for f in share/applications/quorvex.desktop share/man/man6/quorvex.6.gz \
     share/quorvex/Setting.ini share/quorvex/Video.ini share/quorvex/Scores.ini; do
     [ -f "$prefix/$f" ] || fail "$f is not installed"
 done
 [ "$(cat "$share/Scores.ini" 2>/dev/null)" = "0 0" ] || fail "the shipped Scores.ini does not hold '0 0'"
-if [ -f "$build/quorvex.png" ]; then
-    icons=$(find "$prefix/share/icons/hicolor" -path '*/apps/quorvex.png' 2>/dev/null)
-    [[ "$icons" =~ /hicolor/[0-9]+x[0-9]+/apps/quorvex.png$ ]] || fail "no icon in a hicolor size folder: '$icons'"
-fi
 # Everything the manifest names must be there, or the game cannot start.
 if [ -f "$share/Setting.ini" ]; then
     while IFS= read -r name; do
@@ -52,7 +48,7 @@ whileShown() {
     windowSize=$(xdotool getwindowgeometry "$gameWindow" | sed -n 's/.*Geometry: //p')
 }
 
-playSession "$tmp/first.log" "$prefix/bin/quorvex" || exit 1
+playSession "$tmp/first.log" "$prefix/games/quorvex" || exit 1
 [ "$ranIn" = "$user" ] || fail "the game ran in '$ranIn', not in $user"
 expectGameFolder "$user" "$share"
 [ "$(cat "$user/Scores.ini")" = "0 0" ] || fail "the player's Scores.ini does not start at '0 0'"
@@ -67,7 +63,7 @@ if [ -n "$level" ]; then
     { cat "$level"; echo; } >"$user/$rel"
     cp "$user/$rel" "$tmp/own level"
 fi
-playSession "$tmp/second.log" "$prefix/bin/quorvex" || exit 1
+playSession "$tmp/second.log" "$prefix/games/quorvex" || exit 1
 [ "$windowSize" = "640x480" ] || fail "the window is '$windowSize', not the player's 640x480"
 [ "$(cat "$user/Video.ini")" = "32 640 480 0" ] || fail "the player's Video.ini was changed"
 if [ -n "$level" ]; then
@@ -83,7 +79,7 @@ printf '120 7 left by an older run' >"$user/Scores.ini"
 whileShown() {
     holdButtonOn 0.7125 -0.35
 }
-playSession "$tmp/exit.log" "$prefix/bin/quorvex" || exit 1
+playSession "$tmp/exit.log" "$prefix/games/quorvex" || exit 1
 [ "$(cat "$user/Scores.ini")" = "120 7" ] || fail "after Exit the player's Scores.ini holds '$(cat "$user/Scores.ini")', not '120 7'"
 
 (cd "$prefix" && find . -type f -exec md5sum {} + | sort) >"$tmp/shipped.after"

@@ -4,13 +4,8 @@
 #   launcher_test.sh LAUNCHER
 set -uo pipefail
 launcher=$1
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+# shellcheck source=checks.sh
+. "$(dirname "$0")/checks.sh"
 
 # An installed tree with spaces in its path, like the one cmake --install makes.
 makeTree() {
@@ -141,6 +136,14 @@ for xdg in unset "" relative/path; do
     fi
     expectRanIn "$HOME/.local/share/quorvex"
     expectOwnFile "$HOME/.local/share/quorvex/Scores.ini" "0 0"
+done
+
+# --help and --version go to the game before any game folder is made.
+for option in --help --version; do
+    rm -rf "$user"
+    launch "$option" || fail "$option: the launcher failed: $(cat "$tmp/stderr")"
+    [ "$(sed -n 2p "$STUB_LOG" 2>/dev/null)" = "$option" ] || fail "$option was not passed to the game"
+    [ -e "$user" ] && fail "$option made the game folder $user"
 done
 
 # Started through a link from another folder, the launcher still finds the

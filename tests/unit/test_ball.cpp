@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -190,6 +191,7 @@ TEST_P(BallBrickTest, HitDamagesScoresAndDestroys) {
     EXPECT_EQ(gameState.extraLifeScore, c.points);
     EXPECT_EQ(gameState.totalScore, 100 + c.points);
     EXPECT_EQ(gameState.totalBricks, c.destroyed ? 1 : 0);
+    EXPECT_EQ(gameState.gameBricks, c.destroyed ? 1 : 0);
     EXPECT_EQ(bonuses.count, 0);
     if (c.destroyed) {
         EXPECT_EQ(bricks.count, 0);
@@ -231,7 +233,8 @@ INSTANTIATE_TEST_SUITE_P(Bricks, BallBrickTest,
                                            BrickHitCase{"unbreakable", 2, 1, 0, false},
                                            BrickHitCase{"unbreakableWithNoHits", 2, 0, 4, true},
                                            BrickHitCase{"threeFrameWithNoHits", 1, 0, 5, true},
-                                           BrickHitCase{"negativeHits", 0, -3, 5, true}),
+                                           BrickHitCase{"negativeHits", 0, -3, 5, true},
+                                           BrickHitCase{"lowestHits", 0, INT_MIN, 5, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BallTest, ThreeHitBrickShowsItsDamageThenBreaks) {

@@ -16,43 +16,10 @@
 #include "playfield/playfield.h"
 #include "playfield/sprites.h"
 #include "recorder.h"
-#include "temp_dir.h"
+#include "two_level_game.h"
 
 namespace {
-// Two short levels: one brick, then two.
-struct FlowTest : testing::Test {
-    TempDir dir;
-    void SetUp() override {
-        dir.write("first.lvl", "1 0 0.5 1 0\n");
-        dir.write("second.lvl", "2 -0.3 0.5 1 0 0.3 0.5 3 1\n");
-        gameState = GameState{};
-        gameState.screenWidth = 800;
-        gameState.screenHeight = 600;
-        gameState.cursorX = 400;
-        std::strcpy(levelFiles[0], "first.lvl");
-        std::strcpy(levelFiles[1], "second.lvl");
-        gameState.levelCount = 2;
-        resetServiceRecord();
-        clearPlayfield();
-        menuItems.clear();
-        addMenuButtons();
-        loadLevel("first.lvl");
-        setScoreAndLives(0, 3);
-        gameState.menuVisible = 1;
-    }
-    void pressNewGame() {
-        gameState.mouseHeld = 1;
-        gameState.cursorX = static_cast<int>((-0.7125f + 1) * 400);
-        gameState.cursorY = static_cast<int>((1 + 0.35f) * 300);
-        updateMenuHover();
-        handleMenuClicks();
-        gameState.mouseHeld = 0;
-    }
-    void finishLevel() {
-        gameState.bricksLeft = 0;
-        checkLevelComplete();
-    }
-};
+using FlowTest = TwoLevelGame;
 
 TEST_F(FlowTest, NewGameFromTheMenuStartsTheFirstLevelWithTheMenuHidden) {
     gameState.score = 77;

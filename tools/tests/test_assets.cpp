@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "pictures.h"
+
 namespace {
 const std::string gameDir = QUORVEX_GAME_DIR;
 
@@ -21,6 +23,9 @@ std::vector<uint8_t> readFile(const std::string& path) {
 
 uint32_t le32(const std::vector<uint8_t>& b, size_t at) {
     return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
+}
+uint32_t be32(const std::vector<uint8_t>& b, size_t at) {
+    return static_cast<uint32_t>(b[at]) << 24 | b[at + 1] << 16 | b[at + 2] << 8 | b[at + 3];
 }
 uint16_t le16(const std::vector<uint8_t>& b, size_t at) {
     return static_cast<uint16_t>(b[at] | b[at + 1] << 8);
@@ -434,7 +439,7 @@ TEST(GameFolder, GeneratorWritesTheSameFilesEveryRun) {
         std::filesystem::temp_directory_path() / ("quorvex_gen_assets_" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     std::string command = std::string(GEN_ASSETS_PATH) + " " + QUORVEX_MANIFEST_PATH + " " +
-                          dir.string() + " " + (dir / "icon.png").string();
+                          dir.string() + " " + (dir / "icons").string();
     ASSERT_EQ(std::system(command.c_str()), 0);
     for (const PictureFile& file : pictureFiles) {
         EXPECT_TRUE(readFile(gameDir + "/" + file.name) == readFile((dir / file.name).string()))
@@ -444,12 +449,56 @@ TEST(GameFolder, GeneratorWritesTheSameFilesEveryRun) {
         EXPECT_TRUE(readFile(gameDir + "/" + file.name) == readFile((dir / file.name).string()))
             << file.name;
     }
-    std::vector<uint8_t> icon = readFile((dir / "icon.png").string());
-    EXPECT_TRUE(icon == readFile(QUORVEX_ICON_PATH)) << "icon";
-    ASSERT_GE(icon.size(), 24u);
-    EXPECT_EQ(le32(icon, 0), 0x474e5089u) << "PNG signature";
-    EXPECT_EQ(icon[16] << 24 | icon[17] << 16 | icon[18] << 8 | icon[19], 64) << "icon width";
-    EXPECT_EQ(icon[20] << 24 | icon[21] << 16 | icon[22] << 8 | icon[23], 64) << "icon height";
+    // Every painted size is a PNG of its folder's size, made the same way again.
+    for (int size : ICON_SIZES) {
+        std::string side = std::to_string(size);
+        std::string name = "hicolor/" + side + "x" + side + "/apps/quorvex.png";
+        std::vector<uint8_t> icon = readFile((dir / "icons" / name).string());
+        EXPECT_TRUE(icon == readFile(std::string(QUORVEX_ICON_DIR) + "/" + name)) << name;
+        ASSERT_GE(icon.size(), 24u) << name;
+        EXPECT_EQ(le32(icon, 0), 0x474e5089u) << name << ": PNG signature";
+        EXPECT_EQ(be32(icon, 16), static_cast<uint32_t>(size)) << name << ": width";
+        EXPECT_EQ(be32(icon, 20), static_cast<uint32_t>(size)) << name << ": height";
+    }
+    std::string svg = "hicolor/scalable/apps/quorvex.svg";
+    EXPECT_TRUE(readFile((dir / "icons" / svg).string()) ==
+                readFile(std::string(QUORVEX_ICON_DIR) + "/" + svg));
     std::filesystem::remove_all(dir);
+}
+// The scalable icon shows the same picture as the painted ones: drawn at 64
+// pixels by ImageMagick, it is close to the painted 64 pixel icon.
+TEST(GameFolder, ScalableIconLooksLikeThePaintedOne) {
+    std::string dir = QUORVEX_ICON_DIR;
+    std::string out =
+        std::filesystem::temp_directory_path() / ("quorvex_icons_" + std::to_string(getpid()));
+    std::string command = "convert -background none " + dir +
+                          "/hicolor/scalable/apps/quorvex.svg -resize 64x64! -depth 8 rgba:" + out +
+                          ".svg.rgba && convert " + dir +
+                          "/hicolor/64x64/apps/quorvex.png -depth 8 rgba:" + out + ".png.rgba";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::vector<uint8_t> drawn = readFile(out + ".svg.rgba"), painted = readFile(out + ".png.rgba");
+    std::filesystem::remove(out + ".svg.rgba");
+    std::filesystem::remove(out + ".png.rgba");
+    ASSERT_EQ(drawn.size(), 64u * 64 * 4);
+    ASSERT_EQ(painted.size(), drawn.size());
+    // Compared in 8 x 8 blocks, so edges drawn a pixel apart do not count.
+    int far = 0;
+    for (int by = 0; by < 8; ++by) {
+        for (int bx = 0; bx < 8; ++bx) {
+            double difference = 0;
+            for (int c = 0; c < 4; ++c) {
+                double a = 0, b = 0;
+                for (int y = by * 8; y < by * 8 + 8; ++y) {
+                    for (int x = bx * 8; x < bx * 8 + 8; ++x) {
+                        a += drawn[(y * 64 + x) * 4 + c];
+                        b += painted[(y * 64 + x) * 4 + c];
+                    }
+                }
+                difference = std::max(difference, std::fabs(a - b) / 64);
+            }
+            if (difference > 40) ++far;
+        }
+    }
+    EXPECT_LE(far, 4) << "of 64 blocks differ by more than 40 in some channel";
 }
 }  // namespace

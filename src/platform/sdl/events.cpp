@@ -75,6 +75,10 @@ bool pollMessage(Message* message) {
     return true;
 }
 
+bool waitForMessage(uint32_t timeoutMs) {
+    return SDL_WaitEventTimeout(nullptr, static_cast<int>(timeoutMs)) == 1;
+}
+
 void waitForMessage() {
     SDL_WaitEvent(nullptr);
 }

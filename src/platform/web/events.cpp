@@ -39,6 +39,8 @@ EM_JS(int, pageNextEvent, (), { return Quorvex.nextEvent(); });
 // that the game has ended (a tab cannot close itself).
 EM_JS(void, pageGameEnding, (), { setTimeout(Quorvex.showEnded, 0); });
 EM_ASYNC_JS(void, pageWaitForEvent, (), { await Quorvex.waitForEvent(); });
+EM_ASYNC_JS(bool, pageWaitForEventFor, (double milliseconds),
+            { return await Quorvex.waitForEvent(milliseconds); });
 
 bool pollMessage(Message* message) {
     int event = pageNextEvent();
@@ -65,6 +67,10 @@ bool pollMessage(Message* message) {
             break;
     }
     return true;
+}
+
+bool waitForMessage(uint32_t timeoutMs) {
+    return pageWaitForEventFor(timeoutMs);
 }
 
 // Also ends when the hidden page is shown again, for the loop to look at it.

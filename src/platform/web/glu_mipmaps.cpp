@@ -1,4 +1,5 @@
-// The one GLU call the game makes, which the browser's GL does not have.
+// The one GLU call the game makes, which the browser's GL does not have, and
+// the size query of a texture's first level, which WebGL does not answer.
 
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
@@ -9,6 +10,10 @@
 #include <vector>
 
 namespace {
+// The size each mipmapped texture was stored at, by texture name.
+constexpr GLuint SIZED_TEXTURES = 256;
+GLint storedWidth[SIZED_TEXTURES], storedHeight[SIZED_TEXTURES];
+
 // The power of two GLU scales a side to: the one at or below it, or the one
 // above when the side is at least half again as long (600 gives 512, 768 1024).
 int nearestPowerOfTwo(int value) {
@@ -67,5 +72,26 @@ GLint gluBuild2DMipmaps(GLenum target, GLint, GLsizei width, GLsizei height, GLe
     glTexImage2D(target, 0, static_cast<GLint>(format), w, h, 0, format, GL_UNSIGNED_BYTE,
                  scaled.data());
     glGenerateMipmap(target);
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    if (bound > 0 && static_cast<GLuint>(bound) < SIZED_TEXTURES) {
+        storedWidth[bound] = w;
+        storedHeight[bound] = h;
+    }
     return 0;
+}
+
+// The first level's width and height of the bound texture, as stored above. A
+// texture of unknown size answers the largest size, so whoever asks takes it
+// for minified and keeps its mipmaps.
+void glGetTexLevelParameteriv(GLenum, GLint level, GLenum name, GLint* value) {
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    bool known = level == 0 && bound > 0 && static_cast<GLuint>(bound) < SIZED_TEXTURES &&
+                 storedWidth[bound] > 0;
+    if (!known) {
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, value);
+        return;
+    }
+    *value = name == GL_TEXTURE_WIDTH ? storedWidth[bound] : storedHeight[bound];
 }

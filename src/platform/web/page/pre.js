@@ -53,11 +53,17 @@ var Quorvex = {
     return document.hidden;
   },
 
-  waitForEvent: function() {
-    if (Quorvex.queue.length > 0) return Promise.resolve();
+  // Resolves when an event is waiting, or after `milliseconds` when given;
+  // to whether one is waiting.
+  waitForEvent: function(milliseconds) {
+    if (Quorvex.queue.length > 0) return Promise.resolve(true);
     return new Promise(function(resolve) {
       Quorvex.wakeOnEvent = resolve;
-    }).then(function() { Quorvex.wakeOnEvent = null; });
+      if (milliseconds !== undefined) setTimeout(resolve, milliseconds);
+    }).then(function() {
+      Quorvex.wakeOnEvent = null;
+      return Quorvex.queue.length > 0;
+    });
   },
 
   // Canvas pixels of a point in the page: the canvas may be scaled to fit.

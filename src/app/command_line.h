@@ -1,0 +1,11 @@
+#pragma once
+// The two options the game answers without opening a window.
+
+#include <string>
+
+constexpr int PLAY_THE_GAME = -1;
+
+// PLAY_THE_GAME when there is nothing to answer; otherwise the exit code, with
+// the text to print (for standard output when the code is 0, else for
+// standard error).
+int answerCommandLine(int argc, const char* const* argv, std::string* text);

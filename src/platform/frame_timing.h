@@ -1,0 +1,22 @@
+#pragma once
+// What the frame pacer needs of the system: a fine clock, a precise sleep,
+// the display's refresh rate, and whether the platform paces the frames
+// itself. Every back end implements all four.
+
+#include <cstdint>
+
+// Microseconds from an arbitrary start; never goes backwards.
+uint64_t microsecondClock();
+
+// Returns once microsecondClock() has reached `deadline`, as close after it as
+// the system allows (well under a millisecond on a desktop). A deadline in the
+// past returns at once. Events that arrive meanwhile wait in the queue.
+void sleepUntil(uint64_t deadline);
+
+// Frames per second of the display that shows the game window, or 0 when the
+// system does not say.
+int displayRefreshRate();
+
+// True where the platform calls each frame itself at the display's pace (a
+// browser's animation frame): the loop must then never sleep or wait.
+bool platformPacesFrames();

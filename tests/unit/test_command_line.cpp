@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+
+namespace {
+TEST(CommandLine, AnswersItsTwoOptionsAndRefusesAnythingElse) {
+    const struct {
+        std::vector<const char*> args;
+        int code;
+        const char* starts;  // the text's first words
+    } cases[] = {
+        {{}, PLAY_THE_GAME, ""},
+        {{"--help"}, 0, "Usage: quorvex [--help | --version]\n"},
+        {{"--version"}, 0, "Quorvex " QUORVEX_VERSION "\n"},
+        {{"-h"}, 2, "quorvex: unknown option '-h'\nTry 'quorvex --help'.\n"},
+        {{"--helpful"}, 2, "quorvex: unknown option '--helpful'\n"},
+        {{"Level_02.lvl"}, 2, "quorvex: unexpected argument 'Level_02.lvl'\n"},
+        {{""}, 2, "quorvex: unexpected argument ''\n"},
+        {{"--help", "--version"}, 2, "quorvex: too many arguments\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> argv = {"quorvex"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        std::string text = "left over";
+        int code = answerCommandLine(static_cast<int>(argv.size()), argv.data(), &text);
+        std::string shown = c.args.empty() ? "(none)" : c.args[0];
+        EXPECT_EQ(code, c.code) << shown;
+        EXPECT_EQ(text.compare(0, std::string(c.starts).size(), c.starts), 0)
+            << shown << " gives:\n"
+            << text;
+        if (c.code == PLAY_THE_GAME) {
+            EXPECT_EQ(text, "");
+        }
+    }
+}
+
+TEST(CommandLine, TheHelpNamesTheFilesAndTheVersionTheLicence) {
+    std::string help, version;
+    const char* askHelp[] = {"quorvex", "--help"};
+    const char* askVersion[] = {"quorvex", "--version"};
+    answerCommandLine(2, askHelp, &help);
+    answerCommandLine(2, askVersion, &version);
+    for (const char* name : {"Video.ini", "Setting.ini", "Scores.ini", "Levels/Level_01.lvl",
+                             "$XDG_DATA_HOME/quorvex", "quorvex(6)"}) {
+        EXPECT_NE(help.find(name), std::string::npos) << name;
+    }
+    EXPECT_NE(version.find("MIT License"), std::string::npos);
+}
+}  // namespace
