@@ -83,12 +83,17 @@ void clearUnlessCovered() {
     if (!drawShortcuts) glClear(GL_COLOR_BUFFER_BIT);
 }
 
-// The frame after the Escape step and the cursor reading: the playfield's
-// step, then its drawing, then the menu or the level-complete check. Without
-// drawing it keeps every step that changes the game, in the same order.
-void runFrame(bool draw) {
+// The frame's steps up to its first draw, after the Escape step and the
+// cursor reading: what they leave is what the frame shows.
+void updateBeforeDrawing() {
     updatePlayfield();
     updateCaptions();
+}
+
+// The rest of the frame: the playfield drawn, then the menu or the
+// level-complete check. Without drawing it keeps every step that changes the
+// game, in the same order.
+void drawAndFinish(bool draw) {
     if (draw) {
         clearUnlessCovered();
         drawBackground();
@@ -153,17 +158,21 @@ bool presentedMenu;
 void drawFrame() {
     handleEscape();
     readCursor();
-    runFrame(true);
+    updateBeforeDrawing();
+    drawAndFinish(true);
 }
 
 bool drawFrameIfChanged(bool messagesSinceLastFrame) {
     handleEscape();
     readCursor();
+    // Judged after the update, so a caption fading by the clock is seen in
+    // the frame that changes it.
+    updateBeforeDrawing();
     // Holding the button acts on the menu every frame, and any event (motion,
     // a key, the window shown again) may change what must be on screen.
     bool idle = gameState.menuVisible && presentedMenu && !gameState.mouseHeld &&
                 !messagesSinceLastFrame && menuLook() == presentedLook;
-    runFrame(!idle);
+    drawAndFinish(!idle);
     if (!idle) {
         presentedLook = menuLook();
         presentedMenu = gameState.menuVisible;

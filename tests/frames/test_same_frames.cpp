@@ -20,6 +20,7 @@
 #include "bench_scene.h"
 #include "core/game_state.h"
 #include "core/random.h"
+#include "game/captions.h"
 #include "game/flow.h"
 #include "game/frame.h"
 #include "game/menu.h"
@@ -379,5 +380,25 @@ TEST_F(SameFrames, TheMenuDrawsATapsLatchedRelease) {
     ASSERT_EQ(gameState.mouseHeld, 0);
     EXPECT_TRUE(drawFrameIfChanged(false)) << "the latched release";
     EXPECT_FALSE(drawFrameIfChanged(false)) << "after the release";
+}
+// The game-over caption fades over the menu by the frame clock alone, with no
+// event: whatever the screen shows must be its alpha of that frame, and the
+// menu idles again once it is gone.
+TEST_F(SameFrames, TheMenuDrawsEveryFrameOfAFadingCaption) {
+    gameState.menuVisible = true;
+    pointAt(0.0f, 0.6f);
+    gameState.lastMs = 1000;
+    showGameOverCaption(120, 7);
+    float shownAlpha = -1;
+    for (int f = 0; f < 4 * 60; ++f) {
+        gameState.lastMs += 16;
+        bool drew = drawFrameIfChanged(f == 0);
+        Caption caption{};
+        float alpha = currentCaption(&caption) ? caption.alpha : 0.0f;
+        if (drew) shownAlpha = alpha;
+        EXPECT_EQ(shownAlpha, alpha) << "frame " << f << " shows the caption of an earlier one";
+    }
+    EXPECT_FALSE(drawFrameIfChanged(false)) << "the caption is gone";
+    clearCaptions();
 }
 }  // namespace
