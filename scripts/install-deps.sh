@@ -2,6 +2,7 @@
 # Installs the Debian packages Quorvex needs that are not there yet.
 #   scripts/install-deps.sh          build and run the game
 #   scripts/install-deps.sh --test   also everything the test suite uses
+#   scripts/install-deps.sh --web    also the browser build's toolchain and its test browser
 # Quiet and quick when everything is already installed.
 set -euo pipefail
 
@@ -19,10 +20,21 @@ testing=(libalut-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdoto
          xfonts-base imagemagick sox clang libclang-rt-14-dev valgrind python3 python3-flake8
          file dpkg-dev lintian appstream desktop-file-utils librsvg2-bin)
 
+# The browser build: Emscripten (with Node for its optimiser), Chromium for the
+# browser tests and npm for their driver. A Node that ships its own npm (as
+# NodeSource's does) conflicts with Debian's npm package, so that one is
+# wanted only when there is no npm at all.
+web=(emscripten nodejs chromium python3)
+command -v npm >/dev/null 2>&1 || web+=(npm)
+
 want=("${runtime[@]}")
-if [ "${1:-}" = "--test" ]; then
-  want+=("${testing[@]}")
-fi
+for set in "$@"; do
+  case "$set" in
+    --test) want+=("${testing[@]}") ;;
+    --web) want+=("${web[@]}") ;;
+    *) echo "usage: $0 [--test] [--web]" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${want[@]}"; do
