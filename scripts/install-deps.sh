@@ -3,7 +3,8 @@
 #   scripts/install-deps.sh          build and run the game
 #   scripts/install-deps.sh --test   also everything the test suite uses
 #   scripts/install-deps.sh --windows  also the Windows cross build and Wine
-#                                      (both flags may be given)
+#   scripts/install-deps.sh --web    also the browser build's toolchain and its test browser
+#                                    (the flags may be combined)
 # Quiet and quick when everything is already installed.
 set -euo pipefail
 
@@ -26,12 +27,20 @@ testing=(libalut-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdoto
 # Courier New there).
 windows=(g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-liberation)
 
+# The browser build: Emscripten (with Node for its optimiser), Chromium for the
+# browser tests and npm for their driver. A Node that ships its own npm (as
+# NodeSource's does) conflicts with Debian's npm package, so that one is
+# wanted only when there is no npm at all.
+web=(emscripten nodejs chromium python3)
+command -v npm >/dev/null 2>&1 || web+=(npm)
+
 want=("${runtime[@]}")
-for flag in "$@"; do
-  case "$flag" in
+for set in "$@"; do
+  case "$set" in
     --test) want+=("${testing[@]}") ;;
     --windows) want+=("${windows[@]}") ;;
-    *) echo "install-deps: unknown flag $flag" >&2; exit 2 ;;
+    --web) want+=("${web[@]}") ;;
+    *) echo "usage: $0 [--test] [--windows] [--web]" >&2; exit 2 ;;
   esac
 done
 

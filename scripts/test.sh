@@ -2,15 +2,15 @@
 # Builds Quorvex and runs its whole test suite under a private X server.
 #   scripts/test.sh            everything CI runs
 #   QUORVEX_BUILD_DIR=dir      build somewhere other than build/
-#                              (also dir-windows/, dir-asan/ and dir-fuzz/ for the Windows,
-#                              sanitizer and fuzz runs)
+#                              (also dir-windows/, dir-web/, dir-asan/ and dir-fuzz/ for the
+#                              Windows, browser, sanitizer and fuzz runs)
 #   QUORVEX_FUZZ_SECONDS=n     seconds per fuzzer, default 30
 # Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
-scripts/install-deps.sh --test
+scripts/install-deps.sh --test --web
 
 build=${QUORVEX_BUILD_DIR:-build}
 cmake -S . -B "$build" -G Ninja -DQUORVEX_WERROR=ON -DQUORVEX_TESTS=ON >/dev/null
@@ -40,3 +40,11 @@ QUORVEX_ASAN_BUILD_DIR="${build}-asan" scripts/with-private-x.sh scripts/sanitiz
 # Every reader of outside input fuzzed for a bounded time.
 echo "== fuzzers"
 QUORVEX_FUZZ_BUILD_DIR="${build}-fuzz" scripts/fuzz.sh "${QUORVEX_FUZZ_SECONDS:-30}"
+# The browser build, played in headless Chromium; its menu is compared with
+# the desktop build's.
+echo "== browser"
+QUORVEX_WEB_BUILD_DIR="${build}-web" scripts/build-web.sh
+(cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+scripts/with-private-x.sh tests/web/desktop_menu.sh "$build/game" "${build}-web/desktop-menu.png"
+node tests/web/run.js --build-dir "${build}-web" --shots "${build}-web/shots" \
+  --desktop-menu "${build}-web/desktop-menu.png"

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "platform/bitmap_font.h"
-#include "platform/gl.h"
 
 unsigned fontBases[MAX_FONTS];
 int fontCount;
@@ -23,23 +22,13 @@ bool hasFont(int fontSlot) {
 
 void createFont(int height, int width) {
     if (fontCount >= MAX_FONTS) return;
-    unsigned base = glGenLists(96);
-    fontBases[fontCount] = base;
+    fontBases[fontCount] = createBitmapFont(height, width);
     fontSizes[fontCount] = {height, width};
-    if (base != 0) buildBitmapFont(base, height, width);
     ++fontCount;
 }
 
 void createFontsForWidth(unsigned screenWidth) {
-    struct FontSizes {
-        unsigned screenWidth;
-        int smallHeight, smallWidth, largeHeight, largeWidth;
-    };
-    static const FontSizes table[] = {
-        {320, 11, 6, 14, 6},    {640, 15, 12, 17, 12},  {800, 17, 14, 18, 14},
-        {1024, 20, 18, 25, 18}, {1280, 24, 21, 28, 21},
-    };
-    for (const FontSizes& row : table) {
+    for (const FontSizes& row : FONT_SIZE_TABLE) {
         if (row.screenWidth != screenWidth) continue;
         createFont(row.smallHeight, row.smallWidth);
         createFont(row.largeHeight, row.largeWidth);
@@ -63,7 +52,5 @@ void drawText(int fontSlot, float x, float y, const char* format, ...) {
     va_end(args);
     if (length <= 0 || !hasFont(fontSlot)) return;
     if (length > 255) length = 255;
-    glRasterPos2f(x, y);
-    glListBase(fontBases[fontSlot] - 32);
-    glCallLists(length, GL_UNSIGNED_BYTE, text);
+    drawBitmapText(fontBases[fontSlot], x, y, text, length);
 }

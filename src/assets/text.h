@@ -3,6 +3,17 @@
 
 constexpr int MAX_FONTS = 8;
 
+// The small and large font of each screen width the game knows: cell height
+// and character width in pixels.
+struct FontSizes {
+    unsigned screenWidth;
+    int smallHeight, smallWidth, largeHeight, largeWidth;
+};
+constexpr FontSizes FONT_SIZE_TABLE[] = {
+    {320, 11, 6, 14, 6},    {640, 15, 12, 17, 12},  {800, 17, 14, 18, 14},
+    {1024, 20, 18, 25, 18}, {1280, 24, 21, 28, 21},
+};
+
 extern unsigned fontBases[MAX_FONTS];
 extern int fontCount;
 

@@ -9,6 +9,7 @@
 #include "game/flow.h"
 #include "game/menu.h"
 #include "platform/gl.h"
+#include "platform/lines.h"
 #include "platform/window.h"
 #include "playfield/ball.h"
 #include "playfield/bonuses.h"
@@ -44,14 +45,8 @@ void drawHudBar() {
     glVertex2f(1, 1);
     glVertex2f(1, PLAYFIELD_TOP);
     glEnd();
-    glLineWidth(5);
-    glBegin(GL_LINE_LOOP);
-    glVertex2f(-1, PLAYFIELD_TOP);
-    glVertex2f(-1, 0.99f);
-    glVertex2f(1, 0.99f);
-    glVertex2f(1, PLAYFIELD_TOP);
-    glEnd();
-    glLineWidth(1);
+    const float outline[4][2] = {{-1, PLAYFIELD_TOP}, {-1, 0.99f}, {1, 0.99f}, {1, PLAYFIELD_TOP}};
+    drawLineLoop(outline, 4, 5);
 }
 
 void restBallOnPaddle() {

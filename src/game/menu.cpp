@@ -10,6 +10,7 @@
 #include "game/totals.h"
 #include "platform/cursor.h"
 #include "platform/gl.h"
+#include "platform/lines.h"
 #include "platform/services.h"
 #include "playfield/kinds.h"
 
@@ -33,24 +34,22 @@ void cursorToNdc(int cx, int cy, double* mx, double* my) {
     *my = 1.0 - cy / (gameState.screenHeight * 0.5);
 }
 
-void drawQuadOutline(GLenum mode, const MenuItem& item) {
+void drawItemBox(const MenuItem& item, float lineAlpha) {
     float left = item.x - item.width / 2, right = item.x + item.width / 2;
     float bottom = item.y - item.height / 2, top = item.y + item.height / 2;
-    glBegin(mode);
-    glVertex2f(left, bottom);
-    glVertex2f(left, top);
-    glVertex2f(right, top);
-    glVertex2f(right, bottom);
+    const float corners[4][2] = {{left, bottom}, {left, top}, {right, top}, {right, bottom}};
+    glBegin(GL_QUADS);
+    for (const auto& corner : corners) glVertex2f(corner[0], corner[1]);
     glEnd();
+    glColor4f(item.r, item.g, item.b, lineAlpha);
+    drawLineLoop(corners, 4, 3);
 }
 
 void drawItem(const MenuItem& item) {
     float fillAlpha = item.hovered ? item.a : item.a / 2;
     float lineAlpha = item.hovered ? 2 * item.a : item.a;
     glColor4f(item.r, item.g, item.b, fillAlpha);
-    drawQuadOutline(GL_QUADS, item);
-    glColor4f(item.r, item.g, item.b, lineAlpha);
-    drawQuadOutline(GL_LINE_LOOP, item);
+    drawItemBox(item, lineAlpha);
     drawText(1, item.x + item.labelOffsetX, item.y + item.labelOffsetY, "%s", item.label);
 }
 
@@ -167,7 +166,6 @@ void drawMenu() {
     drawFullScreenQuad();
     glEnable(GL_BLEND);
     glDisable(GL_TEXTURE_2D);
-    glLineWidth(3);
 
     for (int i = 0; i < menuItems.count; ++i) drawItem(menuItems[i]);
     drawPanelTexts();

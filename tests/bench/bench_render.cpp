@@ -167,10 +167,10 @@ BENCHMARK_CAPTURE(BM_BareFrameWithSprites, one_picture, true)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-void BM_RenderFrameFirstLevel(benchmark::State& state) {
+void renderLevelFrames(benchmark::State& state, const char* level) {
     if (!openGameWindow(state)) return;
     clearPlayfield();
-    loadLevel("Levels/Level_01.lvl");
+    loadLevel(level);
     gameState.menuVisible = 0;
     gameState.ballLaunched = 0;
     gameState.dt = 0;
@@ -182,7 +182,18 @@ void BM_RenderFrameFirstLevel(benchmark::State& state) {
     setDrawShortcuts(true);
     countFrames(state);
 }
+// Argument 0 draws without the drawing shortcuts, 1 with them (as the game does).
+void BM_RenderFrameFirstLevel(benchmark::State& state) {
+    renderLevelFrames(state, "Levels/Level_01.lvl");
+}
 BENCHMARK(BM_RenderFrameFirstLevel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The fullest level of the default folder: the browser build's benchmark scene
+// (tests/web/bench.js), for the two to be set side by side.
+void BM_RenderFrameFullestLevel(benchmark::State& state) {
+    renderLevelFrames(state, "Levels/Level_10.lvl");
+}
+BENCHMARK(BM_RenderFrameFullestLevel)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // What drawing the worst case's pixels costs at the least: the sky opaque
 // over the whole window, then every brick's quad in one draw with one

@@ -190,6 +190,10 @@ def main():
                    f"plain sweep {plain['ns']:.0f} ns, {plain['ns'] / fast['ns']:.1f} × slower |")
     out.append(f"| putting the scene back (inside both figures above) | {restore:.0f} ns | |")
     steps, renderer = steps_table(result_dir)
+    fullest_level = find(m, "BM_RenderFrameFullestLevel/1")
+    out.append(f"| render frame, fullest level of the default folder (the browser's scene) | "
+               f"{fullest_level['ns'] / 1e6:.2f} ms ({fullest_level['fps']:.0f} fps) | "
+               f"{fullest_level['ns'] / bare['ns']:.2f} × the bare frame |")
     sky_now = find(m, "BM_SkyOnlyAsDrawnNow")
     out.append(f"| the sky alone as the game now draws it (opaque, linear, no clear), then the swap | "
                f"{sky_now['ns'] / 1e6:.2f} ms ({sky_now['fps']:.0f} fps) | "

@@ -1,0 +1,54 @@
+# The browser build: the game compiled to WebAssembly with Emscripten, its game
+# folder and glyph files packed into the page's virtual file system. The game
+# folder and the glyph files come from a native build (QUORVEX_HOST_DIR), as
+# scripts/build-web.sh makes them.
+set(QUORVEX_HOST_DIR "" CACHE PATH "Native build folder holding game/ and fonts/")
+if(NOT IS_DIRECTORY "${QUORVEX_HOST_DIR}/game" OR NOT IS_DIRECTORY "${QUORVEX_HOST_DIR}/fonts")
+  message(FATAL_ERROR "QUORVEX_HOST_DIR must name a native build with game/ and fonts/")
+endif()
+
+file(GLOB_RECURSE QUORVEX_CORE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
+list(FILTER QUORVEX_CORE_SOURCES EXCLUDE REGEX "/src/platform/(sdl|win32|web)/")
+file(GLOB_RECURSE QUORVEX_BACKEND_SOURCES CONFIGURE_DEPENDS ${QUORVEX_PLATFORM_DIR}/*.cpp)
+# The desktop's file functions are plain POSIX, which the page's file system
+# offers too; web/files.cpp adds the lasting store to the lock and the replace.
+set(QUORVEX_POSIX_FILES ${CMAKE_SOURCE_DIR}/src/platform/sdl/files.cpp)
+set_source_files_properties(${QUORVEX_POSIX_FILES} PROPERTIES
+  COMPILE_DEFINITIONS "replaceFileAtomically=replaceFileInMemory;lockFile=lockFileInMemory")
+list(APPEND QUORVEX_BACKEND_SOURCES ${QUORVEX_POSIX_FILES})
+set(QUORVEX_PAGE_DIR ${QUORVEX_PLATFORM_DIR}/page)
+
+add_executable(quorvex ${QUORVEX_CORE_SOURCES} ${QUORVEX_BACKEND_SOURCES})
+set_target_properties(quorvex PROPERTIES SUFFIX ".js")
+target_include_directories(quorvex PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_compile_definitions(quorvex PRIVATE QUORVEX_VERSION="${PROJECT_VERSION}")
+target_link_options(quorvex PRIVATE
+  -O2
+  -sUSE_GLFW=3 -sLEGACY_GL_EMULATION=1 -lopenal -lidbfs.js -sFORCE_FILESYSTEM=1
+  # Message boxes wait for OK and each frame waits for the display: the game's
+  # own loop runs unchanged, suspended at those points.
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  -sALLOW_MEMORY_GROWTH=1
+  -sEXPORTED_RUNTIME_METHODS=[FS,addRunDependency,removeRunDependency,UTF8ToString]
+  "SHELL:--pre-js ${QUORVEX_PAGE_DIR}/pre.js")
+set_property(TARGET quorvex APPEND PROPERTY LINK_DEPENDS ${QUORVEX_PAGE_DIR}/pre.js)
+
+# The game folder and the glyphs in a package of their own (quorvex.data and
+# its loader quorvex-data.js), so another game folder can be packed for the
+# same program, as the browser tests do.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(QUORVEX_FILE_PACKAGER ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py)
+file(GLOB_RECURSE QUORVEX_PACKED_FILES CONFIGURE_DEPENDS
+  ${QUORVEX_HOST_DIR}/game/* ${QUORVEX_HOST_DIR}/fonts/*)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/quorvex.data ${CMAKE_BINARY_DIR}/quorvex-data.js
+  COMMAND ${Python3_EXECUTABLE} ${QUORVEX_FILE_PACKAGER} quorvex.data
+    --preload ${QUORVEX_HOST_DIR}/game@/game ${QUORVEX_HOST_DIR}/fonts@/fonts
+    --js-output=quorvex-data.js
+  DEPENDS ${QUORVEX_PACKED_FILES}
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+  COMMENT "Packing the game folder and the glyphs")
+add_custom_target(quorvex_data ALL
+  DEPENDS ${CMAKE_BINARY_DIR}/quorvex.data ${CMAKE_BINARY_DIR}/quorvex-data.js)
+
+add_custom_command(TARGET quorvex POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy ${QUORVEX_PAGE_DIR}/index.html ${CMAKE_BINARY_DIR}/index.html)

@@ -1,0 +1,27 @@
+#include "platform/files.h"
+
+#include <emscripten.h>
+
+// The page's file system is Emscripten's, with POSIX calls: the desktop's file
+// functions (platform/sdl/files.cpp) serve it, compiled with their lock and
+// replace named lockFileInMemory and replaceFileInMemory. Files that must
+// outlast the page (Scores.ini) are links from the game folder into a folder
+// the page keeps in the browser's IndexedDB; a replace there lasts once that
+// folder is stored.
+bool lockFileInMemory(const char* lockPath, FileLock* lock);
+bool replaceFileInMemory(const char* path, const char* data, size_t length);
+
+EM_ASYNC_JS(void, pageLoadLastingFiles, (), { await Quorvex.loadLastingFiles(); });
+EM_ASYNC_JS(int, pageSaveLastingFiles, (), { return await Quorvex.saveLastingFiles(); });
+
+// Each tab has a copy of the lasting folder of its own, read when it loaded.
+// Another tab of the game may have saved since: whoever takes the lock to
+// update a file reads the folder back first, so no tab's run is lost.
+bool lockFile(const char* lockPath, FileLock* lock) {
+    pageLoadLastingFiles();
+    return lockFileInMemory(lockPath, lock);
+}
+
+bool replaceFileAtomically(const char* path, const char* data, size_t length) {
+    return replaceFileInMemory(path, data, length) && pageSaveLastingFiles() != 0;
+}

@@ -1,0 +1,4 @@
+#include "platform/signals.h"
+
+// A page gets no termination signals: closing its tab ends it.
+void endOnTerminationSignals() {}
