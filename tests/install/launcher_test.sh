@@ -172,8 +172,12 @@ expectRefused() {
         [ -f "$STUB_LOG" ] && fail "$what: the game was started"
         grep -q "$expected" "$tmp/stderr" || fail "$what: message '$(cat "$tmp/stderr")' does not mention '$expected'"
         if [ -n "$display" ]; then
-            grep -q "$expected" "$DIALOG_LOG" 2>/dev/null ||
+            # The dialog's text is folded at spaces: joined again before the match.
+            tr -d '\n' <"$DIALOG_LOG" 2>/dev/null | grep -q "$expected" ||
                 fail "$what: no dialog mentions '$expected' ($(cat "$DIALOG_LOG" 2>&1))"
+            # xmessage would cut a longer line at its window's edge.
+            awk 'length > 65 { long = 1 } END { exit !long }' "$DIALOG_LOG" &&
+                fail "$what: a dialog line is too long to be shown whole ($(cat "$DIALOG_LOG"))"
         elif [ -f "$DIALOG_LOG" ]; then
             fail "$what: a dialog was tried without a display"
         fi
