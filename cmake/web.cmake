@@ -16,6 +16,9 @@ set(QUORVEX_POSIX_FILES ${CMAKE_SOURCE_DIR}/src/platform/sdl/files.cpp)
 set_source_files_properties(${QUORVEX_POSIX_FILES} PROPERTIES
   COMPILE_DEFINITIONS "replaceFileAtomically=replaceFileInMemory;lockFile=lockFileInMemory")
 list(APPEND QUORVEX_BACKEND_SOURCES ${QUORVEX_POSIX_FILES})
+# Emscripten links its OpenAL as the desktop links OpenAL Soft: the same table
+# of entry points.
+list(APPEND QUORVEX_BACKEND_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/sdl/openal.cpp)
 set(QUORVEX_PAGE_DIR ${QUORVEX_PLATFORM_DIR}/page)
 
 add_executable(quorvex ${QUORVEX_CORE_SOURCES} ${QUORVEX_BACKEND_SOURCES})

@@ -2,7 +2,9 @@
 # Installs the Debian packages Quorvex needs that are not there yet.
 #   scripts/install-deps.sh          build and run the game
 #   scripts/install-deps.sh --test   also everything the test suite uses
+#   scripts/install-deps.sh --windows  also the Windows cross build and Wine
 #   scripts/install-deps.sh --web    also the browser build's toolchain and its test browser
+#                                    (the flags may be combined)
 # Quiet and quick when everything is already installed.
 set -euo pipefail
 
@@ -20,6 +22,11 @@ testing=(libalut-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdoto
          xfonts-base imagemagick sox clang libclang-rt-14-dev valgrind python3 python3-flake8
          file dpkg-dev lintian appstream desktop-file-utils librsvg2-bin)
 
+# The Windows build: Debian's MinGW-w64 cross compiler, GoogleTest's sources
+# to compile with it, Wine to run the result (Liberation Mono stands in for
+# Courier New there).
+windows=(g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-liberation)
+
 # The browser build: Emscripten (with Node for its optimiser), Chromium for the
 # browser tests and npm for their driver. A Node that ships its own npm (as
 # NodeSource's does) conflicts with Debian's npm package, so that one is
@@ -31,8 +38,9 @@ want=("${runtime[@]}")
 for set in "$@"; do
   case "$set" in
     --test) want+=("${testing[@]}") ;;
+    --windows) want+=("${windows[@]}") ;;
     --web) want+=("${web[@]}") ;;
-    *) echo "usage: $0 [--test] [--web]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--test] [--windows] [--web]" >&2; exit 2 ;;
   esac
 done
 

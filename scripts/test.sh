@@ -2,8 +2,8 @@
 # Builds Quorvex and runs its whole test suite under a private X server.
 #   scripts/test.sh            everything CI runs
 #   QUORVEX_BUILD_DIR=dir      build somewhere other than build/
-#                              (also dir-asan/ and dir-fuzz/ for the sanitizer and fuzz runs)
-#                              (and dir-web/ for the browser build)
+#                              (also dir-windows/, dir-web/, dir-asan/ and dir-fuzz/ for the
+#                              Windows, browser, sanitizer and fuzz runs)
 #   QUORVEX_FUZZ_SECONDS=n     seconds per fuzzer, default 30
 # Exits non-zero on any failure.
 set -euo pipefail
@@ -29,6 +29,12 @@ clang-format --dry-run -Werror "${sources[@]}"
 # sanitizers.
 echo "== tests"
 scripts/with-private-x.sh ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+# The Windows build, cross-compiled with its pictures and sounds taken from
+# the build above: its unit and GL suites under wine64 and the end-to-end
+# scenarios played from its unpacked ZIP.
+echo "== windows"
+QUORVEX_HOST_BUILD_DIR="$build" QUORVEX_WINDOWS_BUILD_DIR="${build}-windows" scripts/build-windows.sh
+scripts/with-private-x.sh ctest --test-dir "${build}-windows" --output-on-failure -j "$(nproc)"
 echo "== sanitizers"
 QUORVEX_ASAN_BUILD_DIR="${build}-asan" scripts/with-private-x.sh scripts/sanitize.sh
 # Every reader of outside input fuzzed for a bounded time.

@@ -27,7 +27,8 @@
 #include "playfield/level.h"
 
 void startUp() {
-    // 1 and 4: createGameWindow has already made the render context and made it current.
+    // 1 and 4: createGameWindow has made the render context current before it
+    // dispatches the creation message.
     initAudio();                       // 2
     hideSystemCursor();                // 3
     loadAssetManifest("Setting.ini");  // 5
@@ -46,6 +47,9 @@ void startUp() {
 void windowProc(const Message& message) {
     switch (message.kind) {
         case MsgCreate:
+            // A full-screen mode that cannot be had, and a window of its size
+            // that would not fit: said before anything is loaded.
+            refuseUnreachableDisplayMode();
             startUp();
             break;
         case MsgDestroy:
@@ -129,9 +133,9 @@ int runGame() {
     if (!initVideo()) return 1;
     endOnTerminationSignals();  // after SDL's start, which sets up handlers of its own
     readVideoSettings("Video.ini");
-    if (!createGameWindow("Quorvex", gameState.screenWidth, gameState.screenHeight)) return 1;
-    refuseUnreachableDisplayMode();
-    windowProc(Message{MsgCreate, KeyNone});
+    if (!createGameWindow("Quorvex", gameState.screenWidth, gameState.screenHeight, windowProc)) {
+        return 1;
+    }
     showGameWindow();
     gameState.lastMs = millisecondClock();
     // Unpaced, the loop runs as fast as the swap lets it and draws every

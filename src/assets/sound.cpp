@@ -1,12 +1,10 @@
 #include "assets/sound.h"
 
-#include <AL/al.h>
-#include <AL/alc.h>
-
 #include <cstdio>
 #include <string>
 
 #include "assets/wav.h"
+#include "platform/openal.h"
 
 unsigned soundBuffers[MAX_SOUNDS];
 unsigned soundSources[MAX_SOUNDS];
@@ -18,10 +16,12 @@ ALCcontext* audioContext = nullptr;
 }  // namespace
 
 bool initAudio() {
-    audioDevice = alcOpenDevice(nullptr);
+    // No library (a Windows machine without OpenAL) is the same as no device.
+    if (!loadOpenAl()) return false;
+    audioDevice = openAl.openDevice(nullptr);
     if (!audioDevice) return false;  // no sound card: the game plays silently
-    audioContext = alcCreateContext(audioDevice, nullptr);
-    if (!audioContext || !alcMakeContextCurrent(audioContext)) {
+    audioContext = openAl.createContext(audioDevice, nullptr);
+    if (!audioContext || !openAl.makeContextCurrent(audioContext)) {
         audioContext = nullptr;
         return false;
     }
@@ -44,20 +44,21 @@ void loadSound(const char* path) {
     }
     int slot = soundCount++;
     if (!audioAvailable()) return;  // the slot is taken but stays silent
-    alGenBuffers(1, &soundBuffers[slot]);
+    openAl.genBuffers(1, &soundBuffers[slot]);
     WavSound sound;
     std::string why;
     if (readWavSound(path, &sound, &why)) {
-        alBufferData(soundBuffers[slot], openAlFormat(sound.channels, sound.bitsPerSample),
-                     sound.samples.data(), static_cast<ALsizei>(sound.samples.size()), sound.rate);
+        openAl.bufferData(soundBuffers[slot], openAlFormat(sound.channels, sound.bitsPerSample),
+                          sound.samples.data(), static_cast<ALsizei>(sound.samples.size()),
+                          sound.rate);
     } else {
         std::fprintf(stderr, "Quorvex: sound %s stays silent: %s\n", path, why.c_str());
     }
-    alGenSources(1, &soundSources[slot]);
-    alSourcei(soundSources[slot], AL_BUFFER, static_cast<ALint>(soundBuffers[slot]));
+    openAl.genSources(1, &soundSources[slot]);
+    openAl.sourcei(soundSources[slot], AL_BUFFER, static_cast<ALint>(soundBuffers[slot]));
 }
 
 void playSound(int slot) {
     if (!audioAvailable() || slot < 0 || slot >= soundCount) return;
-    alSourcePlay(soundSources[slot]);
+    openAl.sourcePlay(soundSources[slot]);
 }

@@ -8,6 +8,9 @@ void showMessageBox(const char* caption, const char* text);
 // The same box, with `detail` on standard error in place of the text: for a
 // box whose text is fixed but does not say enough alone (which file, why).
 void showMessageBoxWithDetail(const char* caption, const char* text, const char* detail);
+// What every back end's box writes to standard error, one line at least:
+// the copy a test or a console sees, also when no box can be shown.
+void echoMessageBox(const char* caption, const char* detail);
 
 // Queues a quit request behind the events already waiting.
 void requestQuit();

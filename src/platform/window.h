@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "core/input.h"
+
 // Remembers a full-screen mode request; it is applied when the window is created.
 void requestDisplayMode(int bitsPerPixel, uint32_t width, uint32_t height);
 
@@ -16,7 +18,12 @@ bool initVideo();
 // 1 x 1 window, so a missing Video.ini still yields a context to start on.
 // A requested full-screen mode is taken only when the display offers that
 // size; otherwise the window is a plain one of the same size.
-bool createGameWindow(const char* title, uint32_t width, uint32_t height);
+// When `dispatch` is given, the creation message reaches it before this
+// returns, with the context current, as Windows sends it inside CreateWindowEx:
+// the start-up has run by the time the window exists for the caller. It is not
+// sent when the window or its context cannot be made.
+bool createGameWindow(const char* title, uint32_t width, uint32_t height,
+                      void (*dispatch)(const Message&) = nullptr);
 // After createGameWindow: whether the requested full-screen mode is in force.
 bool gameWindowFullScreen();
 // Whether a window of this size fits on the desktop as it is now.

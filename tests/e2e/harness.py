@@ -249,6 +249,47 @@ class Capture:
         return [v * scale for v in values[0::channels]], rate
 
 
+class PlayLog:
+    """What the recording OpenAL32.dll of the Windows runs has written: the
+    game makes one buffer per sound slot in slot order, so buffer n is slot n - 1.
+    Each buffer played must hold the samples of its slot's file: as many bytes
+    as that file's "data" chunk."""
+
+    def __init__(self, path, session):
+        self.path = path
+        self.session = session
+
+    def plays(self):
+        """(milliseconds, slot) of every sound started so far."""
+        if not os.path.exists(self.path):
+            return []
+        with open(self.path) as f:
+            words = [line.split() for line in f]
+        filled = {int(w[1]): int(w[3]) for w in words if len(w) == 5 and w[0] == "data"}
+        plays = []
+        for w in words:
+            if len(w) == 3 and w[0] == "play":
+                buffer = int(w[2])
+                slot = buffer - 1
+                sounds = self.session.manifest().sounds
+                check(0 <= slot < len(sounds), "a source without a sound's buffer was played (buffer %d)" % buffer)
+                with wave.open(self.session.path(sounds[slot])) as f:
+                    size = f.getnframes() * f.getnchannels() * f.getsampwidth()
+                check(filled.get(buffer) == size,
+                      "slot %d played with %s bytes of samples, its file %s has %d"
+                      % (slot, filled.get(buffer), sounds[slot], size))
+                plays.append((int(w[1]), slot))
+        return plays
+
+    def slots_since(self, since):
+        """For each sound slot, the times (s, from the first play after mark `since`) it was started."""
+        plays = self.plays()[since:]
+        heard = {slot: [] for slot in range(len(SLOT_TONES))}
+        for ms, slot in plays:
+            heard.setdefault(slot, []).append((ms - plays[0][0]) / 1000)
+        return heard
+
+
 def loud_stretches(samples, rate, level=0.01, window=0.01):
     """(start, end) seconds of the windows whose RMS exceeds `level`."""
     size = max(1, int(rate * window))
@@ -345,6 +386,10 @@ def parse_args(argv):
     parser.add_argument("--binary", required=True, help="the game executable to play")
     parser.add_argument("--shots", required=True, help="where each scenario keeps its screenshots")
     parser.add_argument("--keep", action="store_true", help="keep the temporary game folder")
+    parser.add_argument("--wine", help="play the Windows build (--binary is quorvex.exe) with this wine64")
+    parser.add_argument("--wine-prefix", help="the Wine prefix to play it in (made by scripts/wine-prefix.sh)")
+    parser.add_argument("--openal-recorder", help="the recording OpenAL32.dll of the Windows runs")
+    parser.add_argument("--linux-binary", help="the desktop game, for comparing the Windows one with it")
     parser.add_argument("--wm", action="store_true",
                         help="run under a window manager (openbox) on a larger screen, the window placed away from (0, 0)")
     return parser.parse_args(argv)
@@ -396,7 +441,8 @@ class Session:
         self.game = None
         check(os.path.isdir(args.game_dir), "no game folder at %s" % args.game_dir)
         shutil.copytree(args.game_dir, self.folder, symlinks=False)
-        shutil.copy2(args.binary, os.path.join(self.folder, "quorvex"))
+        self.program = "quorvex.exe" if args.wine else "quorvex"
+        shutil.copy2(args.binary, os.path.join(self.folder, self.program))
         if video:
             self.write("Video.ini", "32 %d %d 0" % video)
         self.width, self.height = self.video_size()
@@ -432,6 +478,13 @@ class Session:
                 pass
         if self.game:
             self.game.kill()
+        if self.args.wine:
+            # Wine's server and desktop outlive the game and keep the screen
+            # they started on; the next scenario has a server of its own.
+            wineserver = os.path.join(os.path.dirname(os.path.realpath(self.args.wine)), "wineserver")
+            env = dict(os.environ, WINEPREFIX=self.args.wine_prefix)
+            subprocess.run([wineserver, "-k"], env=env, timeout=20, stderr=subprocess.DEVNULL)
+            subprocess.run([wineserver, "-w"], env=env, timeout=20)
         if self.wm_proc:
             self.wm_proc.terminate()
             try:
@@ -480,7 +533,8 @@ class Session:
         manifest = self.manifest()
         check(len(manifest.sounds) >= 8, "Setting.ini lists %d sounds, expected 8" % len(manifest.sounds))
         for slot, name in enumerate(manifest.sounds[:8]):
-            write_tone(self.path(name), SLOT_TONES[slot])
+            # Lengths differ too, so a recorded buffer's size also tells its slot.
+            write_tone(self.path(name), SLOT_TONES[slot], seconds=0.3 + 0.02 * slot)
 
     def use_levels(self, levels):
         """Levels as lists of (x, y, hits, type); the first is also Levels/Level_01.lvl."""
@@ -631,16 +685,20 @@ class Session:
             image = self.shot(label, whole=True)
             region = (box.x, box.y + box.height // 2, box.x + box.width, box.y + box.height)
             background = image.pixel(box.x + 3, box.y + 3)
-            lighter = [
-                (x, y)
-                for x, y, r, g, b in image.pixels(region)
-                if r + g + b > sum(background) + 60 and max(r, g, b) - min(r, g, b) < 40
-            ]
-            if len(lighter) > 100:
+            if self.args.wine:
+                # Wine's box is light, its button a dark frame round "OK".
+                button = [(x, y) for x, y, r, g, b in image.pixels(region) if r + g + b < sum(background) - 300]
+            else:
+                button = [
+                    (x, y)
+                    for x, y, r, g, b in image.pixels(region)
+                    if r + g + b > sum(background) + 60 and max(r, g, b) - min(r, g, b) < 40
+                ]
+            if len(button) > 100:
                 break
             check(time.monotonic() < deadline, "no OK button found in the %r box" % box.name)
             time.sleep(0.1)
-        x0, y0, x1, y1 = bounds(lighter)
+        x0, y0, x1, y1 = bounds(button)
         self.x.move_pointer((x0 + x1) // 2, (y0 + y1) // 2)
         time.sleep(0.05)
         self.xdotool("mousedown", 1)
@@ -657,6 +715,7 @@ class Game:
         self.session = session
         folder = session.folder
         self.capture = Capture(os.path.join(session.tmp, "out.wav"))
+        self.play_log = None
         if os.path.exists(self.capture.path):
             os.remove(self.capture.path)
         conf = os.path.join(session.tmp, "alsoft.conf")
@@ -678,13 +737,28 @@ class Game:
             env["QUORVEX_UNPACED"] = "1"
         for name in unset:
             env.pop(name, None)
+        command = ["./quorvex"]
+        if session.args.wine:
+            command = [session.args.wine, session.program]
+            env["WINEPREFIX"] = session.args.wine_prefix
+            env["WINEDEBUG"] = "-all"
+            recorder = os.path.join(folder, "OpenAL32.dll")
+            if audio == "wave":
+                self.play_log = PlayLog(os.path.join(session.tmp, "openal.log"), session)
+                if os.path.exists(self.play_log.path):
+                    os.remove(self.play_log.path)
+                env["QUORVEX_AL_LOG"] = self.play_log.path
+                shutil.copy2(session.args.openal_recorder, recorder)
+            elif os.path.exists(recorder):
+                # No OpenAL beside the game: the Windows build's silent path.
+                os.remove(recorder)
         run = 1
         while os.path.exists(os.path.join(session.shots, "stderr-%d.txt" % run)):
             run += 1
         self.stderr_path = os.path.join(session.shots, "stderr-%d.txt" % run)
         self.stdout_path = os.path.join(session.shots, "stdout-%d.txt" % run)
         with open(self.stdout_path, "w") as out, open(self.stderr_path, "w") as err:
-            self.proc = subprocess.Popen(["./quorvex"], cwd=folder, env=env, stdin=subprocess.DEVNULL, stdout=out, stderr=err)
+            self.proc = subprocess.Popen(command, cwd=folder, env=env, stdin=subprocess.DEVNULL, stdout=out, stderr=err)
         self.window = None
         self._windows = {}
 
@@ -718,6 +792,11 @@ class Game:
         check(self.session.x.watch_frames(self.window.id), "the X server cannot count frames (no Damage extension)")
         self.frames(frames, limit=deadline - time.monotonic() + 5)
         self.find_window()
+        if self.session.args.wine:
+            # Windows keeps the keys with the window in front wherever the
+            # pointer goes; a bare X server sends them to the window under the
+            # pointer, and Wine does not take the focus for a popup itself.
+            self.session.xdotool("windowfocus", self.window.id)
         return self.window
 
     def find_window(self):
@@ -775,6 +854,15 @@ class Game:
         if settle:
             self.frames(3)
 
+    def stop(self):
+        """Ends the game from outside, without its "Exit": SIGTERM. Windows has
+        no such signal (under Wine the process dies of it), so there the
+        window is closed instead."""
+        if self.session.args.wine:
+            self.close_window()
+        else:
+            self.proc.terminate()
+
     def between_frames(self, action, x=None):
         """Runs `action` (input through the Display `x`) while the game is
         stopped, so all of that input reaches it between two of its frames."""
@@ -830,7 +918,15 @@ class Game:
             self.proc.wait()
 
     def sound_mark(self):
-        return self.capture.frames()
+        return len(self.play_log.plays()) if self.play_log else self.capture.frames()
+
+    def heard_anything(self, since):
+        if self.play_log:
+            return any(self.play_log.slots_since(since).values())
+        return bool(loud_stretches(*self.capture.mono(since)))
+
+    def device_opened(self):
+        return os.path.exists(self.play_log.path if self.play_log else self.capture.path)
 
     def wait_tones(self, slots, since, limit=10, settle=0.4):
         """Waits until the tone of every slot of `slots` appears in the capture after frame `since`."""
@@ -847,6 +943,8 @@ class Game:
     def tones_since(self, since):
         """For each sound slot, the times (s, from frame `since`) at which its
         tone was heard. Windows already looked at are not analysed again."""
+        if self.play_log:
+            return self.play_log.slots_since(since)
         size, hop = TONE_WINDOW, TONE_WINDOW // 2
         first = -(-since // hop)
         samples, rate = self.capture.mono(first * hop)

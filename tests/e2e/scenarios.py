@@ -7,6 +7,7 @@ Each scenario runs in its own X server and its own copy of the game folder
 and keeps its screenshots and the game's output in SHOTS/NAME/.
 """
 
+import argparse
 import os
 import signal
 import subprocess
@@ -33,7 +34,6 @@ from harness import (  # noqa: E402
     check,
     green_text,
     log,
-    loud_stretches,
     parse_args,
     read_bmp,
     read_level,
@@ -447,9 +447,9 @@ def startup(args, name="startup", video=None):
                 else:
                     check(abs(after - before) < 4, "%r brightened while %r was hovered" % (other, name))
             away = left
-        game.proc.terminate()
+        game.stop()
         code = game.wait_exit()
-        check(code == 0, "the game ended with code %d after SIGTERM" % code)
+        check(code == 0, "the game ended with code %d when stopped" % code)
         check(game.messages() == [], "message boxes at start-up: %r" % game.messages())
 
 
@@ -534,8 +534,8 @@ def brick_breaks(args):
         check(not heard[LEVEL_DONE_A] and not heard[LEVEL_DONE_B], "a level-complete sound played again")
         time.sleep(1.0)
         check_no_caption(s.shot("next-level-caption-gone"), PLAY_CAPTION, "2 s into the next level")
-        game.proc.terminate()
-        check(game.wait_exit() == 0, "the game did not end with code 0 on SIGTERM")
+        game.stop()
+        check(game.wait_exit() == 0, "the game did not end with code 0 when stopped")
 
 
 def escape_pause(args):
@@ -604,11 +604,11 @@ def escape_pause(args):
         want = paddle_pixel_x(s, target[0]) - paddle_pixel_x(s, start[0])
         check(abs(shift - want) <= 3, "the paddle moved %d pixels with the pointer, expected %d" % (shift, want))
         deadline = time.monotonic() + 8
-        while not loud_stretches(*game.capture.mono(mark)):
+        while not game.heard_anything(mark):
             check(time.monotonic() < deadline, "no sound within 8 s of the launch (the ball should hit a brick)")
             time.sleep(0.3)
-        game.proc.terminate()
-        check(game.wait_exit() == 0, "the game did not end with code 0 on SIGTERM")
+        game.stop()
+        check(game.wait_exit() == 0, "the game did not end with code 0 when stopped")
 
 
 # Rows of panel text: the scores panel fills the first three, the credits panel all of them.
@@ -752,7 +752,7 @@ def close_window_keeps(args):
         s.use_levels([[(0.0, -0.3, 1, 0)]])
         s.write("Scores.ini", "100 3")
         stamp = os.stat(s.path("Scores.ini")).st_mtime_ns
-        for ending in ("close", "sigterm"):
+        for ending in ("close",) if args.wine else ("close", "sigterm"):
             game = s.start()
             game.wait_window()
             break_brick_for_totals(s, game)
@@ -951,7 +951,7 @@ def startup_no_audio(args):
         check_menu_shown(s, s.shot("menu"), MenuPicture(s), s.pointer(), "after Escape")
         game.press(*button_centre(s, "Exit"), ends_game=True)
         check(game.wait_exit() == 0, "\"Exit\" did not end the game with code 0")
-        check(not os.path.exists(game.capture.path), "a sound device was opened after all")
+        check(not game.device_opened(), "a sound device was opened after all")
         check(game.messages() == [], "messages: %r" % game.messages())
 
 
@@ -1007,8 +1007,46 @@ def game_over(args):
         check_caption(again, PLAY_CAPTION, "Level 1", None, "\"New game\" after the game over")
         check(hud_score(again) == score, "after game over \"New game\" shows a score other than 0")
         check(glyphs_alike(hud_lives(again), hud_lives(first)), "after game over \"New game\" shows lives other than 3")
-        game.proc.terminate()
-        check(game.wait_exit() == 0, "the game did not end with code 0 on SIGTERM")
+        game.stop()
+        check(game.wait_exit() == 0, "the game did not end with code 0 when stopped")
+
+
+def text_boxes(image):
+    """The rows of the menu's texts: the four labels and the footer line."""
+    boxes = []
+    for name, (x, y, _, oy) in BUTTONS.items():
+        w, _ = BUTTON_SIZE
+        boxes.append(image.ndc_rect(x - w / 2, y + oy - 8 / 300, x + w / 2, y + oy + 22 / 300))
+    boxes.append(image.ndc_rect(-0.3, -1, 0.3, -0.96 + 22 / 300))
+    return boxes
+
+
+def same_as_linux(args):
+    """The Windows game shows the menu of the Linux game pixel for pixel (the
+    picture, the buttons, a hovered one, the cursor sprite), except where the
+    two font engines draw the texts."""
+    shots = {}
+    pointer = None
+    for build, binary, wine in (("linux", args.linux_binary, None), ("windows", args.binary, args.wine)):
+        one = argparse.Namespace(**vars(args))
+        one.binary, one.wine = binary, wine
+        with Session(one, "same_as_linux-" + build, video=(800, 600)) as s:
+            game = s.start(audio="none")
+            game.wait_window()
+            x, y = BUTTONS["Scores"][:2]
+            pointer = s.ndc_to_screen(x + 0.1, y)
+            game.move(*pointer)
+            shots[build] = s.shot("menu")
+            game.stop()
+            check(game.wait_exit() == 0, "the %s game did not end with code 0 when stopped" % build)
+    linux, windows = shots["linux"], shots["windows"]
+    texts = text_boxes(linux)
+    differing = changed_pixels(linux, windows, threshold=0, skip=texts)
+    check(not differing, "%d pixels outside the texts differ, within %r"
+          % (len(differing), bounds(differing) if differing else None))
+    in_texts = sum(len(changed_pixels(linux, windows, box, threshold=0)) for box in texts)
+    area = sum((x1 - x0) * (y1 - y0) for x0, y0, x1, y1 in texts)
+    log("outside the texts: identical; in the text rows %d of %d pixels differ" % (in_texts, area))
 
 
 def paced_menu(args):
@@ -1064,8 +1102,8 @@ def paced_menu(args):
         escape()
         time.sleep(0.2)
         check_menu_shown(s, s.shot("menu-again"), picture, s.pointer(), "after the second Escape")
-        game.proc.terminate()
-        check(game.wait_exit() == 0, "the game did not end with code 0 on SIGTERM")
+        game.stop()
+        check(game.wait_exit() == 0, "the game did not end with code 0 when stopped")
 
 
 def paddle_centre(session, image):
@@ -1146,8 +1184,8 @@ def window_moved(args):
         game.frames(3)
         px, py = s.pointer()
         check(0 <= px < s.width and 0 <= py < s.height, "after the menu closed the pointer left the window (%r)" % ((px, py),))
-        game.proc.terminate()
-        check(game.wait_exit() == 0, "the game did not end with code 0 on SIGTERM")
+        game.stop()
+        check(game.wait_exit() == 0, "the game did not end with code 0 when stopped")
 
 
 def quick_clicks(args):
@@ -1206,8 +1244,8 @@ def escape_taps(args):
                           "Escape tap %d did not open the menu" % (n + 1))
                 else:
                     check(hud_lives(shot) and hud_bricks(shot), "Escape tap %d did not close the menu" % (n + 1))
-        game.proc.terminate()
-        check(game.wait_exit() == 0, "the game did not end with code 0 on SIGTERM")
+        game.stop()
+        check(game.wait_exit() == 0, "the game did not end with code 0 when stopped")
 
 
 def no_display(args):
@@ -1294,8 +1332,8 @@ def hidden_idle(args):
         game.frames(5)
         game.find_window()
         check_paddle_at(s, s.shot("shown-again"), s.width // 2, "shown again")
-        game.proc.terminate()
-        check(game.wait_exit() == 0, "the game did not end with code 0 on SIGTERM")
+        game.stop()
+        check(game.wait_exit() == 0, "the game did not end with code 0 when stopped")
 
 
 SCENARIOS = {
@@ -1329,6 +1367,7 @@ SCENARIOS = {
         destroy_window,
         hidden_idle,
         paced_menu,
+        same_as_linux,
     )
 }
 

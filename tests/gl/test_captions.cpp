@@ -99,7 +99,7 @@ struct CaptionGlTest : testing::Test {
     void save(std::string name) {
         for (char& ch : name)
             if (ch == ' ') ch = '_';
-        saveBackBuffer((previous / name).c_str());
+        saveBackBuffer((previous / name).string().c_str());
     }
     std::vector<uint8_t> frame() {
         drawFrame();

@@ -1,15 +1,20 @@
 #include "temp_dir.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 TempDir::TempDir() {
-    char pattern[] = "/tmp/quorvex-test-XXXXXX";
-    path = mkdtemp(pattern);
+    // A fresh folder of its own, like mkdtemp, on every platform.
+    std::random_device entropy;
+    std::filesystem::path folder;
+    do {
+        folder = std::filesystem::temp_directory_path() /
+                 ("quorvex-test-" + std::to_string(entropy() % 1000000000u));
+    } while (!std::filesystem::create_directory(folder));
+    path = folder.string();
     previous = std::filesystem::current_path().string();
     std::filesystem::current_path(path);
 }

@@ -14,3 +14,12 @@ struct TempDir {
     std::string read(const std::string& name) const;
     bool exists(const std::string& name) const;
 };
+
+// A device, which every reader of outside input must refuse as not a regular
+// file. (Windows has no FIFO a test can make without the Win32 API; its
+// readers' tests go without that case.)
+#ifdef _WIN32
+constexpr const char* DEVICE_PATH = "NUL";
+#else
+constexpr const char* DEVICE_PATH = "/dev/zero";
+#endif

@@ -335,7 +335,9 @@ TEST_F(BmpReader, AHeaderFromAnotherEncoderItDoesNotKnowIsUnknown) {
 TEST_F(BmpReader, AFileThatCannotBeOpenedNamesItsPath) {
     dir.write("empty.bmp", "");
     dir.write("folder/inside.bmp", asString(withFileHeader(infoHeader(3, 2, 24), ROWS24)));
+#ifndef _WIN32
     ASSERT_EQ(mkfifo("fifo.bmp", 0600), 0);
+#endif
     // The path goes into the text as it is, never as a format. A FIFO or a
     // device is refused at once instead of waiting for a writer or reading
     // without end.
@@ -347,8 +349,10 @@ TEST_F(BmpReader, AFileThatCannotBeOpenedNamesItsPath) {
         {"no such %s %n %d.bmp", "No such file or directory"},
         {"empty.bmp", "The file is empty"},
         {"folder", "Not a regular file"},
+#ifndef _WIN32
         {"fifo.bmp", "Not a regular file"},
-        {"/dev/zero", "Not a regular file"},
+#endif
+        {DEVICE_PATH, "Not a regular file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

@@ -87,7 +87,20 @@ TEST_P(TwoBrickLayoutTest, ReadsTheBricksInFileOrderWhateverTheLayout) {
 
 INSTANTIATE_TEST_SUITE_P(Layouts, TwoBrickLayoutTest,
                          ::testing::Values("two_bricks_one_line.lvl", "two_bricks_spread.lvl",
-                                           "byte_order_mark.lvl"));
+                                           "two_bricks_windows_lines.lvl", "byte_order_mark.lvl"));
+
+#ifdef _WIN32
+// Windows names folders with either slash; a level list written there may use both.
+TEST_F(LevelTest, BackslashPathsNameTheSameFileOnWindows) {
+    std::string path = fixture("two_bricks_windows_lines.lvl");
+    for (char& c : path) {
+        if (c == '/') c = '\\';
+    }
+    loadLevel(path.c_str());
+    EXPECT_TRUE(serviceRecord.boxes.empty());
+    EXPECT_EQ(bricks.count, 2);
+}
+#endif
 
 TEST_F(LevelTest, WobbleTakesTwoDrawsPerBrickAndIsFreshOnEveryLoad) {
     seedRandom(1);

@@ -71,6 +71,19 @@ TEST(Manifest, EndingEarlyKeepsWhatWasRead) {
     }
 }
 
+// A list saved by a Windows editor: the names end before the carriage
+// returns, and a backslash stays part of the name for the platform to read.
+TEST(Manifest, WindowsLineEndsLeaveTheNamesAsWritten) {
+    TempDir dir;
+    dir.write("Setting.ini", "0\r\n0\r\n2\r\nLevels\\Level_01.lvl\r\nLevels/Level_02.lvl\r\n");
+    resetManifest();
+    loadAssetManifest("Setting.ini");
+    ASSERT_EQ(gameState.levelCount, 2);
+    EXPECT_STREQ(levelFiles[0], "Levels\\Level_01.lvl");
+    EXPECT_STREQ(levelFiles[1], "Levels/Level_02.lvl");
+    EXPECT_TRUE(serviceRecord.boxes.empty());
+}
+
 TEST(Manifest, OverlongNameIsRefusedAndTheRestStaysInStep) {
     TempDir dir;
     std::string longName(300, 'x');

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <set>
@@ -23,6 +24,7 @@ struct ReadCase {
 const ReadCase readCases[] = {
     {"OneLine", "120 7", 120, 7, false, false},
     {"SeparateLines", "120\n7\n", 120, 7, false, false},
+    {"WindowsLineEnds", "120\r\n7\r\n", 120, 7, false, false},
     {"TrailingText", "5 6 and more", 5, 6, false, false},
     {"OnlyTheFirst", "42", 42, 0, false, false},
     {"NoNumbers", "scores", 0, 0, false, false},
@@ -139,6 +141,9 @@ TEST(TotalsWrite, KeepsWhatAnotherGameSavedMeanwhile) {
     EXPECT_EQ(gameState.totalBricks, 5);
 }
 
+// Forked games and symbolic links are for POSIX systems; the Windows game's
+// lock has its test in test_file_lock.cpp.
+#ifndef _WIN32
 // Two processes in one folder leave through "Exit" at the same moment, many
 // times over: each round must end with both runs in the file.
 TEST(TotalsWrite, TwoGamesSavingAtOnceLoseNeitherRun) {
@@ -213,13 +218,23 @@ TEST(TotalsWrite, ALinkKeepsPointingAtTheUpdatedFile) {
     }
 }
 
+#endif
+
 TEST(TotalsWrite, AReadOnlyFileIsLeftAloneAndTheBoxSaysWhy) {
-    for (bool throughLink : {false, true}) {
+    namespace fs = std::filesystem;
+    const fs::perms readOnly =
+        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+#ifdef _WIN32
+    const bool ways[] = {false};  // Windows makes links only with rights players rarely have
+#else
+    const bool ways[] = {false, true};
+#endif
+    for (bool throughLink : ways) {
         SCOPED_TRACE(throughLink ? "through a link" : "the file itself");
         TempDir dir;
         std::string real = dir.write(throughLink ? "elsewhere.ini" : "Scores.ini", "100 3");
         if (throughLink) std::filesystem::create_symlink("elsewhere.ini", dir.path + "/Scores.ini");
-        ASSERT_EQ(chmod(real.c_str(), 0444), 0);
+        fs::permissions(real, readOnly);
         playRun(5, 1);
         EXPECT_FALSE(writeTotals());
         ASSERT_EQ(serviceRecord.boxes.size(), 1u);
@@ -227,9 +242,7 @@ TEST(TotalsWrite, AReadOnlyFileIsLeftAloneAndTheBoxSaysWhy) {
         EXPECT_NE(serviceRecord.boxes[0].text.find("read-only"), std::string::npos)
             << serviceRecord.boxes[0].text;
         EXPECT_EQ(dir.read(throughLink ? "elsewhere.ini" : "Scores.ini"), "100 3");
-        struct stat info;
-        ASSERT_EQ(stat(real.c_str(), &info), 0);
-        EXPECT_EQ(info.st_mode & 0777, 0444u);
+        EXPECT_EQ(fs::status(real).permissions(), readOnly);
     }
 }
 

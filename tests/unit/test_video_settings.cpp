@@ -21,6 +21,7 @@ const VideoCase videoCases[] = {
     {"Windowed800", "32 800 600 0", 800, 600, false, nullptr, false, false},
     {"FullScreen800", "32 800 600 1", 800, 600, true, nullptr, false, false},
     {"FourLines", "16\n1024\n768\n0\n", 1024, 768, false, nullptr, false, false},
+    {"WindowsLineEnds", "16\r\n1024\r\n768\r\n1\r\n", 1024, 768, true, nullptr, false, false},
     {"TabsAndTrailingText", "32\t1280 1024\t0 anything after", 1280, 1024, false, nullptr, false,
      false},
     {"WideShort", "32 1280 240 0", 1280, 240, false, nullptr, false, false},

@@ -71,7 +71,9 @@ TEST(WavReader, MulawCodesWidenToTheirLinearValues) {
 
 TEST(WavReader, RefusesWhatItCannotReadAndSaysWhy) {
     TempDir dir;
+#ifndef _WIN32
     ASSERT_EQ(mkfifo("fifo.wav", 0600), 0);
+#endif
     const struct {
         std::string path;
         const char* why;
@@ -96,9 +98,11 @@ TEST(WavReader, RefusesWhatItCannotReadAndSaysWhy) {
         {fixture("chunk_longer_than_the_file"), "The file ends inside a chunk"},
         {fixture("rate_past_int32"), "A sample rate of 2147483664"},
         {"missing.wav", "No such file or directory"},
-        // Refused at once instead of waiting for a writer or reading without end.
+    // Refused at once instead of waiting for a writer or reading without end.
+#ifndef _WIN32
         {"fifo.wav", "Not a regular file"},
-        {"/dev/zero", "Not a regular file"},
+#endif
+        {DEVICE_PATH, "Not a regular file"},
         {dir.path, "Not a regular file"},
     };
     for (const auto& c : cases) {

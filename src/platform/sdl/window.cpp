@@ -96,7 +96,8 @@ bool initVideo() {
     return true;
 }
 
-bool createGameWindow(const char* title, uint32_t width, uint32_t height) {
+bool createGameWindow(const char* title, uint32_t width, uint32_t height,
+                      void (*dispatch)(const Message&)) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
@@ -122,6 +123,7 @@ bool createGameWindow(const char* title, uint32_t width, uint32_t height) {
     SDL_GL_SetSwapInterval(1);
     // After the context: SDL puts its own error handler back when it is made.
     watchX11Window();
+    if (dispatch) dispatch(Message{MsgCreate, KeyNone});
     return true;
 }
 

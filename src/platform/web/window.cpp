@@ -35,7 +35,8 @@ bool initVideo() {
     return true;
 }
 
-bool createGameWindow(const char* title, uint32_t width, uint32_t height) {
+bool createGameWindow(const char* title, uint32_t width, uint32_t height,
+                      void (*dispatch)(const Message&)) {
     int w = width > 0 ? static_cast<int>(width) : 1;
     int h = height > 0 ? static_cast<int>(height) : 1;
     glfwWindowHint(GLFW_DEPTH_BITS, 0);
@@ -47,6 +48,7 @@ bool createGameWindow(const char* title, uint32_t width, uint32_t height) {
         return false;
     }
     glfwMakeContextCurrent(gameWindow);
+    if (dispatch) dispatch(Message{MsgCreate, KeyNone});
     return true;
 }
 

@@ -1,16 +1,10 @@
 #include <SDL.h>
 
-#include <cstdio>
-#include <cstring>
-
 #include "platform/cursor.h"
 #include "platform/services.h"
 
 void showMessageBoxWithDetail(const char* caption, const char* text, const char* detail) {
-    size_t length = std::strlen(detail);
-    bool endsWithBreak = length > 0 && detail[length - 1] == '\n';
-    std::fprintf(stderr, "%s: %s%s", caption, detail, endsWithBreak ? "" : "\n");
-    std::fflush(stderr);
+    echoMessageBox(caption, detail);
     // A box shown during play must be reachable: the pointer is confined to the
     // game window then, and its grab would keep the clicks from the box. The
     // loop confines it again after the next frame.

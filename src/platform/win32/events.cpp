@@ -1,0 +1,53 @@
+#include "platform/events.h"
+
+#include "platform/win32/win32.h"
+
+namespace {
+// The window procedure runs inside DispatchMessage and also inside the modal
+// loop of a message box; what it translates waits here for pollMessage.
+constexpr unsigned QUEUE_SIZE = 256;
+Message queue[QUEUE_SIZE];
+unsigned queueStart = 0;
+unsigned queueCount = 0;
+
+bool takeQueued(Message* message) {
+    if (queueCount == 0) return false;
+    *message = queue[queueStart];
+    queueStart = (queueStart + 1) % QUEUE_SIZE;
+    --queueCount;
+    return true;
+}
+}  // namespace
+
+void queueMessage(const Message& message) {
+    if (queueCount == QUEUE_SIZE) return;  // only a stuck game gets this far behind
+    queue[(queueStart + queueCount) % QUEUE_SIZE] = message;
+    ++queueCount;
+}
+
+bool pollMessage(Message* message) {
+    if (takeQueued(message)) return true;
+    MSG msg;
+    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
+    if (msg.message == WM_QUIT) {
+        *message = {MsgQuit, KeyNone};
+        return true;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+    if (!takeQueued(message)) *message = {MsgOther, KeyNone};
+    return true;
+}
+
+bool waitForMessage(uint32_t timeoutMs) {
+    if (queueCount > 0) return true;
+    DWORD woke =
+        MsgWaitForMultipleObjectsEx(0, nullptr, timeoutMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    return woke == WAIT_OBJECT_0;
+}
+
+void waitForMessage() {
+    if (queueCount > 0) return;
+    // Unlike WaitMessage, also wakes for input that was already looked at.
+    MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+}
