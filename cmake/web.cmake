@@ -8,17 +8,17 @@ if(NOT IS_DIRECTORY "${QUORVEX_HOST_DIR}/game" OR NOT IS_DIRECTORY "${QUORVEX_HO
 endif()
 
 file(GLOB_RECURSE QUORVEX_CORE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
-list(FILTER QUORVEX_CORE_SOURCES EXCLUDE REGEX "/src/platform/(sdl|win32|web)/")
+list(FILTER QUORVEX_CORE_SOURCES EXCLUDE REGEX "/src/platform/(sdl|win32|web|shared)/")
 file(GLOB_RECURSE QUORVEX_BACKEND_SOURCES CONFIGURE_DEPENDS ${QUORVEX_PLATFORM_DIR}/*.cpp)
 # The desktop's file functions are plain POSIX, which the page's file system
 # offers too; web/files.cpp adds the lasting store to the lock and the replace.
-set(QUORVEX_POSIX_FILES ${CMAKE_SOURCE_DIR}/src/platform/sdl/files.cpp)
+set(QUORVEX_POSIX_FILES ${CMAKE_SOURCE_DIR}/src/platform/shared/posix_files.cpp)
 set_source_files_properties(${QUORVEX_POSIX_FILES} PROPERTIES
   COMPILE_DEFINITIONS "replaceFileAtomically=replaceFileInMemory;lockFile=lockFileInMemory")
 list(APPEND QUORVEX_BACKEND_SOURCES ${QUORVEX_POSIX_FILES})
 # Emscripten links its OpenAL as the desktop links OpenAL Soft: the same table
 # of entry points.
-list(APPEND QUORVEX_BACKEND_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/sdl/openal.cpp)
+list(APPEND QUORVEX_BACKEND_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/shared/linked_openal.cpp)
 set(QUORVEX_PAGE_DIR ${QUORVEX_PLATFORM_DIR}/page)
 
 add_executable(quorvex ${QUORVEX_CORE_SOURCES} ${QUORVEX_BACKEND_SOURCES})

@@ -3,7 +3,7 @@
 #include <emscripten.h>
 
 // The page's file system is Emscripten's, with POSIX calls: the desktop's file
-// functions (platform/sdl/files.cpp) serve it, compiled with their lock and
+// functions (platform/shared/posix_files.cpp) serve it, compiled with their lock and
 // replace named lockFileInMemory and replaceFileInMemory. Files that must
 // outlast the page (Scores.ini) are links from the game folder into a folder
 // the page keeps in the browser's IndexedDB; a replace there lasts once that
