@@ -5,6 +5,7 @@
 
 #include "platform/gl.h"
 #include "platform/sdl/font_face.h"
+#include "platform/shared/display_list_font.h"
 
 namespace {
 
@@ -22,9 +23,8 @@ void packGlyphRows(const FT_Bitmap& bitmap, std::vector<uint8_t>* bits) {
     }
 }
 
-// Builds the 96 display lists listBase + 0 .. 95; each draws its glyph as a
-// bitmap with its origin on the baseline and moves the raster position on by
-// the glyph's advance. False (lists left empty) when no font can be found.
+}  // namespace
+
 bool buildBitmapFont(unsigned listBase, int cellHeight, int averageWidth) {
     FT_Face f = sizedFontFace(cellHeight, averageWidth);
     if (!f) return false;
@@ -54,18 +54,4 @@ bool buildBitmapFont(unsigned listBase, int cellHeight, int averageWidth) {
     }
     glPopClientAttrib();
     return true;
-}
-
-}  // namespace
-
-unsigned createBitmapFont(int cellHeight, int averageWidth) {
-    unsigned base = glGenLists(FONT_CHARACTER_COUNT);
-    if (base != 0) buildBitmapFont(base, cellHeight, averageWidth);
-    return base;
-}
-
-void drawBitmapText(unsigned font, float x, float y, const char* text, int length) {
-    glRasterPos2f(x, y);
-    glListBase(font - FIRST_FONT_CHARACTER);
-    glCallLists(length, GL_UNSIGNED_BYTE, text);
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/gl.h"
+#include "platform/shared/display_list_font.h"
 #include "platform/win32/win32.h"
 
 namespace {
@@ -15,6 +16,7 @@ HFONT createCourierNew(int cellHeight, int averageWidth) {
         std::fprintf(stderr, "Quorvex: no font of %d x %d pixels\n", cellHeight, averageWidth);
     return font;
 }
+}  // namespace
 
 bool buildBitmapFont(unsigned listBase, int cellHeight, int averageWidth) {
     HDC dc = wglGetCurrentDC();
@@ -40,7 +42,6 @@ bool buildBitmapFont(unsigned listBase, int cellHeight, int averageWidth) {
     if (!built) std::fprintf(stderr, "Quorvex: no bitmap font (error %lu)\n", GetLastError());
     return built;
 }
-}  // namespace
 
 bool measureBitmapFont(int cellHeight, int averageWidth, BitmapFontMetrics* metrics) {
     HFONT font = createCourierNew(cellHeight, averageWidth);
@@ -59,16 +60,4 @@ bool measureBitmapFont(int cellHeight, int averageWidth, BitmapFontMetrics* metr
     DeleteDC(dc);
     DeleteObject(font);
     return ok;
-}
-
-unsigned createBitmapFont(int cellHeight, int averageWidth) {
-    unsigned base = glGenLists(FONT_CHARACTER_COUNT);
-    if (base != 0) buildBitmapFont(base, cellHeight, averageWidth);
-    return base;
-}
-
-void drawBitmapText(unsigned font, float x, float y, const char* text, int length) {
-    glRasterPos2f(x, y);
-    glListBase(font - FIRST_FONT_CHARACTER);
-    glCallLists(length, GL_UNSIGNED_BYTE, text);
 }
