@@ -142,7 +142,7 @@ int runGame() {
     // frame: what benchmarks of the frame itself want.
     const char* unpaced = std::getenv("QUORVEX_UNPACED");
     bool paced = !(unpaced && std::strcmp(unpaced, "1") == 0);
-    startPacing(paced && !platformPacesFrames(), paced);
+    startPacing(paced, paced);
     while (runLoopPass() != PassQuit) {
     }
     return 0;

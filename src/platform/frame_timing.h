@@ -1,7 +1,6 @@
 #pragma once
-// What the frame pacer needs of the system: a fine clock, a precise sleep,
-// the display's refresh rate, and whether the platform paces the frames
-// itself. Every back end implements all four.
+// What the frame pacer needs of the system: a fine clock, a precise sleep
+// and the display's refresh rate. Every back end implements all three.
 
 #include <cstdint>
 
@@ -16,7 +15,3 @@ void sleepUntil(uint64_t deadline);
 // Frames per second of the display that shows the game window, or 0 when the
 // system does not say.
 int displayRefreshRate();
-
-// True where the platform calls each frame itself at the display's pace (a
-// browser's animation frame): the loop must then never sleep or wait.
-bool platformPacesFrames();

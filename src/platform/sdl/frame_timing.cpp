@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "platform/sdl/sdl_window.h"
+
 uint64_t microsecondClock() {
     timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -23,13 +25,7 @@ void sleepUntil(uint64_t deadline) {
 }
 
 int displayRefreshRate() {
-    SDL_Window* window = SDL_GL_GetCurrentWindow();
-    int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
     SDL_DisplayMode mode;
-    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) != 0) return 0;
+    if (SDL_GetCurrentDisplayMode(sdlGameDisplayIndex(), &mode) != 0) return 0;
     return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
-}
-
-bool platformPacesFrames() {
-    return false;
 }

@@ -5,6 +5,8 @@
 
 // NULL before createGameWindow, and once another client has destroyed it.
 SDL_Window* sdlGameWindow();
+// The display that shows the game window; the first one when there is no window.
+int sdlGameDisplayIndex();
 
 struct SDL_SysWMmsg;
 // A raw window-system event SDL passed on: notes our window's destruction.

@@ -149,10 +149,14 @@ bool gameWindowFullScreen() {
     return fullScreenInForce;
 }
 
+int sdlGameDisplayIndex() {
+    int display = gameWindow ? SDL_GetWindowDisplayIndex(gameWindow) : 0;
+    return display < 0 ? 0 : display;
+}
+
 bool windowFitsDisplay(uint32_t width, uint32_t height) {
     SDL_Rect bounds;
-    int display = gameWindow ? SDL_GetWindowDisplayIndex(gameWindow) : 0;
-    if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0) return true;
+    if (SDL_GetDisplayBounds(sdlGameDisplayIndex(), &bounds) != 0) return true;
     return width <= static_cast<uint32_t>(bounds.w) && height <= static_cast<uint32_t>(bounds.h);
 }
 

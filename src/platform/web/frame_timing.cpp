@@ -24,9 +24,3 @@ void sleepUntil(uint64_t deadline) {
 int displayRefreshRate() {
     return 0;
 }
-
-// The frames are paced by the swap and by sleepUntil, as on a desktop whose
-// swap waits for the display: the loop yields to the page at both.
-bool platformPacesFrames() {
-    return false;
-}

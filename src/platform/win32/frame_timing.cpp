@@ -47,7 +47,3 @@ int displayRefreshRate() {
     // 0 and 1 stand for the hardware's default rate, which Windows does not name.
     return mode.dmDisplayFrequency > 1 ? static_cast<int>(mode.dmDisplayFrequency) : 0;
 }
-
-bool platformPacesFrames() {
-    return false;
-}
