@@ -9,3 +9,7 @@ void echoMessageBox(const char* caption, const char* detail) {
     std::fprintf(stderr, "%s: %s%s", caption, detail, endsWithBreak ? "" : "\n");
     std::fflush(stderr);
 }
+
+void showMessageBox(const char* caption, const char* text) {
+    showMessageBoxWithDetail(caption, text, text);
+}

@@ -1,6 +1,7 @@
 #pragma once
 // Services the game asks of its surroundings. The game links the real ones
-// (services/*.cpp); unit tests link a recorder instead.
+// (services/*.cpp); unit tests link a recorder instead. showMessageBox and
+// echoMessageBox are the same for all (message_box.cpp).
 
 // A modal box with an OK button; returns when it is dismissed. The text also
 // goes to standard error. With no display the call returns at once.

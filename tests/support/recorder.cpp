@@ -12,10 +12,6 @@ void showMessageBoxWithDetail(const char* caption, const char* text, const char*
     serviceRecord.boxes.push_back({caption, text, detail});
 }
 
-void showMessageBox(const char* caption, const char* text) {
-    showMessageBoxWithDetail(caption, text, text);
-}
-
 void requestQuit() {
     ++serviceRecord.quitRequests;
 }

@@ -12,7 +12,3 @@ void showMessageBoxWithDetail(const char* caption, const char* text, const char*
     // Returns at once when no box can be shown (no display).
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr);
 }
-
-void showMessageBox(const char* caption, const char* text) {
-    showMessageBoxWithDetail(caption, text, text);
-}

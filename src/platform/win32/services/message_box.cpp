@@ -9,7 +9,3 @@ void showMessageBoxWithDetail(const char* caption, const char* text, const char*
     confineCursor(false);
     MessageBoxA(nullptr, text, caption, MB_OK);
 }
-
-void showMessageBox(const char* caption, const char* text) {
-    showMessageBoxWithDetail(caption, text, text);
-}
