@@ -7,8 +7,6 @@ if(NOT IS_DIRECTORY "${QUORVEX_HOST_DIR}/game" OR NOT IS_DIRECTORY "${QUORVEX_HO
   message(FATAL_ERROR "QUORVEX_HOST_DIR must name a native build with game/ and fonts/")
 endif()
 
-file(GLOB_RECURSE QUORVEX_CORE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
-list(FILTER QUORVEX_CORE_SOURCES EXCLUDE REGEX "/src/platform/(sdl|win32|web|shared)/")
 file(GLOB_RECURSE QUORVEX_BACKEND_SOURCES CONFIGURE_DEPENDS ${QUORVEX_PLATFORM_DIR}/*.cpp)
 # The desktop's file functions are plain POSIX, which the page's file system
 # offers too; web/files.cpp adds the lasting store to the lock and the replace.

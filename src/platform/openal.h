@@ -5,8 +5,6 @@
 // values are OpenAL's own, declared here so no OpenAL header is needed (a file
 // that also includes OpenAL's headers includes this one first).
 
-#include <cstdint>
-
 using ALboolean = char;
 using ALint = int;
 using ALuint = unsigned int;
