@@ -71,10 +71,6 @@ void setDrawShortcuts(bool on) {
     drawShortcuts = on;
 }
 
-void bindTextureSlot(int slot) {
-    glBindTexture(GL_TEXTURE_2D, nameOfSlot(slot));
-}
-
 void bindTextureForQuad(unsigned texture, float widthFraction, float width, float height) {
     glBindTexture(GL_TEXTURE_2D, texture);
     if (!drawShortcuts || texture == 0 || texture >= TRACKED_TEXTURES) return;

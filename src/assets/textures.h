@@ -8,7 +8,6 @@ extern int textureCount;
 // Decodes a BMP into the next slot. A file that cannot be read keeps its slot
 // (texture name 0), so the slots after it keep their meaning.
 void loadTexture(const char* path);
-void bindTextureSlot(int slot);
 
 // Shortcuts that draw the same pixels for less work: linear minification for
 // textures that are only ever magnified (here), the sky opaque without a clear

@@ -13,3 +13,7 @@ void addToTotals(int points, int bricks) {
     gameState.runScore = addToTotal(gameState.runScore, points);
     gameState.runBricks = addToTotal(gameState.runBricks, bricks);
 }
+
+bool levelListExhausted() {
+    return gameState.levelIndex > gameState.levelCount - 1;
+}

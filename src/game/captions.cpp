@@ -145,7 +145,7 @@ bool currentCaption(Caption* caption) {
     }
     char headline[48];
     if (gameState.levelComplete) {
-        if (gameState.levelIndex > gameState.levelCount - 1) {
+        if (levelListExhausted()) {
             setCaption(caption, playCaptionArea, "All levels complete", "Click for the menu", 1);
         } else {
             std::snprintf(headline, sizeof headline, "Level %d complete", gameState.levelIndex);

@@ -13,6 +13,7 @@
 #include "playfield/level.h"
 #include "playfield/playfield.h"
 
+namespace {
 void resetGame() {
     gameState.menuVisible = false;
     gameState.ballLaunched = false;
@@ -23,7 +24,6 @@ void resetGame() {
     clearPlayfield();
 }
 
-namespace {
 // Loads a level of the list during play. A level that cannot be opened ends
 // the game, which the player did not choose: the run's totals are saved
 // first, as "Exit" would. With no list at all the menu stays, from which
@@ -89,7 +89,7 @@ void onLeftButtonDown() {
     bool menuWasVisible = gameState.menuVisible;
     if (!menuWasVisible) gameState.ballLaunched = true;
     if (!gameState.levelComplete || menuWasVisible) return;
-    if (gameState.levelIndex > gameState.levelCount - 1) {
+    if (levelListExhausted()) {
         // The list is exhausted: start over, as after a game over.
         gameState.levelIndex = 0;
         gameState.levelComplete = false;

@@ -174,8 +174,9 @@ bool drawFrameIfChanged(bool messagesSinceLastFrame) {
                 !messagesSinceLastFrame && menuLook() == presentedLook;
     drawAndFinish(!idle);
     if (!idle) {
-        presentedLook = menuLook();
+        // The look is only compared while the presented frame shows the menu.
         presentedMenu = gameState.menuVisible;
+        if (presentedMenu) presentedLook = menuLook();
     } else if (!gameState.menuVisible || !(menuLook() == presentedLook)) {
         presentedMenu = false;  // the steps changed what is shown: draw the next frame
     }
