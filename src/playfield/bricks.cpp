@@ -57,7 +57,7 @@ bool addBrick(float x, float y, int hits, int type) {
     }
     const BrickTypeFacts& facts = brickTypes[type];
     addSprite({.textureSlot = facts.picture,
-               .frameCount = facts.frames,
+               .frameCount = textureFrames[facts.picture],
                .x = x,
                .y = y,
                .width = 0.18f,

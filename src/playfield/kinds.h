@@ -38,8 +38,7 @@ enum BrickType { BrickPlain = 0, BrickTough = 1, BrickSteel = 2, BRICK_TYPE_COUN
 
 struct BrickTypeFacts {
     const char* name;
-    TextureSlot picture;
-    int frames;  // a damaging hit shows the next one
+    TextureSlot picture;  // its frames: a damaging hit shows the next one
     // Counted among the bricks left, so the level waits for it.
     bool breakable;
     // A hit costs it one of its hits and scores a point; any other hit only
@@ -48,9 +47,9 @@ struct BrickTypeFacts {
 };
 
 constexpr BrickTypeFacts brickTypes[BRICK_TYPE_COUNT] = {
-    {"plain", TextureBrickPlain, textureFrames[TextureBrickPlain], true, true},
-    {"tough", TextureBrickTough, textureFrames[TextureBrickTough], true, true},
-    {"unbreakable", TextureBrickSteel, textureFrames[TextureBrickSteel], false, false},
+    {"plain", TextureBrickPlain, true, true},
+    {"tough", TextureBrickTough, true, true},
+    {"unbreakable", TextureBrickSteel, false, false},
 };
 
 constexpr bool isBrickType(int type) {
