@@ -267,14 +267,19 @@ class PlayLog:
             words = [line.split() for line in f]
         filled = {int(w[1]): int(w[3]) for w in words if len(w) == 5 and w[0] == "data"}
         plays = []
+        sounds = None
+        sizes = {}  # each slot's file measured once per call
         for w in words:
             if len(w) == 3 and w[0] == "play":
                 buffer = int(w[2])
                 slot = buffer - 1
-                sounds = self.session.manifest().sounds
+                if sounds is None:
+                    sounds = self.session.manifest().sounds
                 check(0 <= slot < len(sounds), "a source without a sound's buffer was played (buffer %d)" % buffer)
-                with wave.open(self.session.path(sounds[slot])) as f:
-                    size = f.getnframes() * f.getnchannels() * f.getsampwidth()
+                if slot not in sizes:
+                    with wave.open(self.session.path(sounds[slot])) as f:
+                        sizes[slot] = f.getnframes() * f.getnchannels() * f.getsampwidth()
+                size = sizes[slot]
                 check(filled.get(buffer) == size,
                       "slot %d played with %s bytes of samples, its file %s has %d"
                       % (slot, filled.get(buffer), sounds[slot], size))
