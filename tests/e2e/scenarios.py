@@ -1514,7 +1514,8 @@ def windows_installer(args):
         want = ("%d %d" % (points, 1)).encode()
         saved = read_file(os.path.join(profile, "Scores.ini"))
         check(saved == want, "the player's Scores.ini holds %r, expected %r" % (saved, want))
-        check(read_file(os.path.join(installed, "Scores.ini")) == b"0 0", "the installed Scores.ini changed")
+        check(read_file(os.path.join(installed, "Scores.ini")) == read_file(os.path.join(args.game_dir, "Scores.ini")),
+              "the installed Scores.ini changed")
         os.remove(os.path.join(installed, "OpenAL32.dll"))  # the test's recorder, not the program's
 
         uninstaller = os.path.join(installed, "uninstall.exe")
