@@ -1417,8 +1417,15 @@ def windows_help(args):
                 check(time.monotonic() < deadline, "no box titled Quorvex within 30 s")
                 time.sleep(0.05)
             box = s.windows("Quorvex")[0]
-            # Its text fills the box down to the button: Enter presses OK.
-            s.shot("help-box", whole=True)
+            # Once the box has drawn its text, which fills it down to the
+            # button, Enter presses OK.
+            while True:
+                image = s.shot("help-box", whole=True)
+                region = (box.x, box.y, box.x + box.width, box.y + box.height)
+                if sum(1 for _x, _y, r, g, b in image.pixels(region) if r + g + b < 200) > 500:
+                    break
+                check(time.monotonic() < deadline, "the box drew no text within 30 s")
+                time.sleep(0.1)
             s.xdotool("windowfocus", box.id)
             s.xdotool("key", "Return")
             check(proc.wait(20) == 0, "after its box --help ended with code %s" % proc.returncode)
