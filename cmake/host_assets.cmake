@@ -10,3 +10,8 @@ add_custom_target(game_assets ALL
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${QUORVEX_HOST_GAME_DIR}/Textures ${QUORVEX_GAME_DIR}/Textures
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${QUORVEX_HOST_GAME_DIR}/Sounds ${QUORVEX_GAME_DIR}/Sounds
   COMMENT "Copying the pictures and sounds of ${QUORVEX_HOST_GAME_DIR}")
+# The icons the native build painted beside that game folder.
+get_filename_component(QUORVEX_HOST_ICON_DIR ${QUORVEX_HOST_GAME_DIR}/../icons ABSOLUTE)
+if(NOT IS_DIRECTORY "${QUORVEX_HOST_ICON_DIR}/hicolor")
+  message(FATAL_ERROR "no icons at ${QUORVEX_HOST_ICON_DIR}: build the native build's game_assets first")
+endif()

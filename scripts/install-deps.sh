@@ -24,8 +24,9 @@ testing=(libalut-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdoto
 
 # The Windows build: Debian's MinGW-w64 cross compiler, GoogleTest's sources
 # to compile with it, Wine to run the result (Liberation Mono stands in for
-# Courier New there).
-windows=(g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-liberation)
+# Courier New there). nsis makes the installer; icoutils' icotool packs the
+# icon and its wrestool reads the exe's resources back in the tests.
+windows=(g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-liberation nsis icoutils)
 
 # The browser build: Emscripten (with Node for its optimiser), Chromium for the
 # browser tests and npm for their driver. A Node that ships its own npm (as

@@ -1,6 +1,31 @@
 #include "app/command_line.h"
 
 namespace {
+#ifdef _WIN32
+#define GAME_FOLDER_HELP                                                             \
+    "The game reads Video.ini, Setting.ini, the pictures, sounds and levels\n"       \
+    "Setting.ini names (the first level is always Levels\\Level_01.lvl) and\n"       \
+    "Scores.ini, and writes only Scores.ini, when the game is left with \"Exit\".\n" \
+    "Unpacked from the ZIP into a folder you can write to, the game plays in the\n"  \
+    "folder of quorvex.exe. Installed, or where that folder cannot be written\n"     \
+    "(Program Files, a read-only medium), Video.ini and Scores.ini are your own\n"   \
+    "in %LOCALAPPDATA%\\Quorvex, copied from the program's the first time, and\n"    \
+    "the rest is read from the program's folder; a picture, sound or level of\n"     \
+    "yours under the same name in your folder is used instead.\n"                    \
+    "\n"                                                                             \
+    "See README.txt beside quorvex.exe for the files and their formats.\n"
+#else
+#define GAME_FOLDER_HELP                                                             \
+    "The game runs in its game folder: it reads Video.ini, Setting.ini, the\n"       \
+    "pictures, sounds and levels Setting.ini names (the first level is always\n"     \
+    "Levels/Level_01.lvl) and Scores.ini from the current folder, and writes only\n" \
+    "Scores.ini there, when the game is left with \"Exit\". The installed quorvex\n" \
+    "command makes that folder at $XDG_DATA_HOME/quorvex (~/.local/share/quorvex)\n" \
+    "and runs the game in it.\n"                                                     \
+    "\n"                                                                             \
+    "See quorvex(6) for the files and their formats.\n"
+#endif
+
 const char HELP[] =
     "Usage: quorvex [--help | --version]\n"
     "A brick-breaking arcade game. Steer the paddle with the mouse, launch the\n"
@@ -8,15 +33,7 @@ const char HELP[] =
     "\n"
     "  --help     print this help and exit\n"
     "  --version  print the version and the licence and exit\n"
-    "\n"
-    "The game runs in its game folder: it reads Video.ini, Setting.ini, the\n"
-    "pictures, sounds and levels Setting.ini names (the first level is always\n"
-    "Levels/Level_01.lvl) and Scores.ini from the current folder, and writes only\n"
-    "Scores.ini there, when the game is left with \"Exit\". The installed quorvex\n"
-    "command makes that folder at $XDG_DATA_HOME/quorvex (~/.local/share/quorvex)\n"
-    "and runs the game in it.\n"
-    "\n"
-    "See quorvex(6) for the files and their formats.\n";
+    "\n" GAME_FOLDER_HELP;
 
 const char VERSION[] =
     "Quorvex " QUORVEX_VERSION

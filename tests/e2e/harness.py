@@ -8,6 +8,7 @@ here are ended when the scenario leaves its `with` block.
 
 import argparse
 import array
+import filecmp
 import math
 import os
 import select
@@ -395,6 +396,7 @@ def parse_args(argv):
     parser.add_argument("--wine-prefix", help="the Wine prefix to play it in (made by scripts/wine-prefix.sh)")
     parser.add_argument("--openal-recorder", help="the recording OpenAL32.dll of the Windows runs")
     parser.add_argument("--linux-binary", help="the desktop game, for comparing the Windows one with it")
+    parser.add_argument("--installer", help="the Windows installer, for its install and uninstall under Wine")
     parser.add_argument("--wm", action="store_true",
                         help="run under a window manager (openbox) on a larger screen, the window placed away from (0, 0)")
     return parser.parse_args(argv)
@@ -753,7 +755,9 @@ class Game:
                 if os.path.exists(self.play_log.path):
                     os.remove(self.play_log.path)
                 env["QUORVEX_AL_LOG"] = self.play_log.path
-                shutil.copy2(session.args.openal_recorder, recorder)
+                # A read-only game folder has it already.
+                if not (os.path.exists(recorder) and filecmp.cmp(session.args.openal_recorder, recorder, shallow=False)):
+                    shutil.copy2(session.args.openal_recorder, recorder)
             elif os.path.exists(recorder):
                 # No OpenAL beside the game: the Windows build's silent path.
                 os.remove(recorder)

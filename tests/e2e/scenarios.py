@@ -8,7 +8,9 @@ and keeps its screenshots and the game's output in SHOTS/NAME/.
 """
 
 import argparse
+import glob
 import os
+import shutil
 import signal
 import subprocess
 import sys
@@ -33,6 +35,7 @@ from harness import (  # noqa: E402
     changed_pixels,
     check,
     green_text,
+    level_text,
     log,
     parse_args,
     read_bmp,
@@ -1336,6 +1339,201 @@ def hidden_idle(args):
         check(game.wait_exit() == 0, "the game did not end with code 0 when stopped")
 
 
+# The Windows build's own: its command line, its folders and its installer.
+
+def wine_env(s):
+    env = s.env()
+    env.update(WINEPREFIX=s.args.wine_prefix, WINEDEBUG="-all")
+    return env
+
+
+def wine_wait(s):
+    """Waits until every program in the prefix has ended (an installer's or an
+    uninstaller's child included)."""
+    wineserver = os.path.join(os.path.dirname(os.path.realpath(s.args.wine)), "wineserver")
+    subprocess.run([wineserver, "-w"], env=wine_env(s), timeout=120)
+
+
+def player_folder(args):
+    """%LOCALAPPDATA%\\Quorvex of the prefix's user, emptied."""
+    users = [u for u in glob.glob(os.path.join(args.wine_prefix, "drive_c", "users", "*", "AppData", "Local"))
+             if os.sep + "Public" + os.sep not in u]
+    check(len(users) == 1, "expected one user's AppData\\Local in the Wine prefix, found %r" % users)
+    folder = os.path.join(users[0], "Quorvex")
+    shutil.rmtree(folder, ignore_errors=True)
+    return folder
+
+
+def write_player_file(folder, rel, data):
+    path = os.path.join(folder, *rel.split("/"))
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        f.write(data)
+
+
+def read_file(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def player_level(folder):
+    """A one-brick first level of the player's own, under the shipped name in their folder."""
+    write_player_file(folder, "Levels/Level_01.lvl", level_text([(0.0, -0.3, 1, 0)]))
+
+
+def windows_help(args):
+    """--help and --version print the Windows folders where the output is
+    redirected; a wrong option goes to standard error; with no output to
+    print to, the help shows in a box."""
+    with Session(args, "windows_help") as s:
+        def run(*words):
+            return subprocess.run([args.wine, s.program] + list(words), cwd=s.folder, env=wine_env(s),
+                                  stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=60)
+
+        shown = run("--help")
+        check(shown.returncode == 0, "--help ended with code %d" % shown.returncode)
+        for words in ("%LOCALAPPDATA%\\Quorvex", "Program Files", "README.txt", "Levels\\Level_01.lvl"):
+            check(words in shown.stdout, "--help does not say %r:\n%s" % (words, shown.stdout))
+        for words in ("XDG_DATA_HOME", ".local/share", "quorvex(6)"):
+            check(words not in shown.stdout, "--help says the Linux %r:\n%s" % (words, shown.stdout))
+        version = run("--version")
+        check(version.returncode == 0 and version.stdout.startswith("Quorvex 1.") and "MIT License" in version.stdout,
+              "--version: code %d, %r" % (version.returncode, version.stdout))
+        wrong = run("--bogus")
+        check(wrong.returncode == 2 and wrong.stdout == "" and "unknown option '--bogus'" in wrong.stderr,
+              "--bogus: code %d, out %r, err %r" % (wrong.returncode, wrong.stdout, wrong.stderr))
+
+        # Started as Explorer or a shortcut starts it (start.exe passes no
+        # standard handles on to a window program): nowhere to print.
+        out = os.path.join(s.shots, "boxed-stdout.txt")
+        with open(out, "w") as f:
+            proc = subprocess.Popen([args.wine, "start", "/wait", s.program, "--help"], cwd=s.folder,
+                                    env=wine_env(s), stdin=subprocess.DEVNULL, stdout=f, stderr=subprocess.DEVNULL)
+        try:
+            deadline = time.monotonic() + 30
+            while not s.windows("Quorvex"):
+                check(proc.poll() is None, "with nowhere to print, --help ended (code %s) without a box"
+                      % proc.returncode)
+                check(time.monotonic() < deadline, "no box titled Quorvex within 30 s")
+                time.sleep(0.05)
+            box = s.windows("Quorvex")[0]
+            # Once the box has drawn its text, which fills it down to the
+            # button, Enter presses OK.
+            while True:
+                image = s.shot("help-box", whole=True)
+                region = (box.x, box.y, box.x + box.width, box.y + box.height)
+                if sum(1 for _x, _y, r, g, b in image.pixels(region) if r + g + b < 200) > 500:
+                    break
+                check(time.monotonic() < deadline, "the box drew no text within 30 s")
+                time.sleep(0.1)
+            s.xdotool("windowfocus", box.id)
+            s.xdotool("key", "Return")
+            check(proc.wait(20) == 0, "after its box --help ended with code %s" % proc.returncode)
+            check(read_file(out) == b"", "the boxed help was printed too: %r" % read_file(out))
+        finally:
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait()
+
+
+def windows_readonly_folder(args):
+    """A game folder that cannot be written (a read-only mount of the
+    unpacked ZIP): Video.ini and Scores.ini are copied into
+    %LOCALAPPDATA%\\Quorvex, the player's first level there is played
+    instead of the shipped one, "Exit" saves the totals there, and the
+    game folder is left as it was."""
+    profile = player_folder(args)
+    with Session(args, "windows_readonly_folder", video=(800, 600)) as s:
+        s.write("Scores.ini", "100 3")
+        s.use_tones()
+        shutil.copy2(args.openal_recorder, s.path("OpenAL32.dll"))
+        player_level(profile)
+        shipped = {rel: s.read(rel) for rel in ("Video.ini", "Scores.ini", "Levels/Level_01.lvl")}
+        subprocess.run(["mount", "--bind", s.folder, s.folder], check=True, timeout=20)
+        try:
+            subprocess.run(["mount", "-o", "remount,bind,ro", s.folder], check=True, timeout=20)
+            check(subprocess.run(["touch", s.path("probe")], stderr=subprocess.DEVNULL).returncode != 0,
+                  "the read-only mount of the game folder can be written")
+            game = s.start()
+            game.wait_window()
+            check(read_file(os.path.join(profile, "Video.ini")) == shipped["Video.ini"],
+                  "Video.ini was not copied into the player's folder")
+            points = break_brick_for_totals(s, game)
+            game.escape()
+            game.press(*button_centre(s, "Exit"), ends_game=True)
+            code = game.wait_exit()
+            check(code == 0, "\"Exit\" ended the game with code %d:\n%s" % (code, game.stderr()))
+            want = ("%d %d" % (100 + points, 4)).encode()
+            saved = read_file(os.path.join(profile, "Scores.ini"))
+            check(saved == want, "the player's Scores.ini holds %r, expected %r" % (saved, want))
+            for rel, data in shipped.items():
+                check(s.read(rel) == data, "the game folder's %s changed" % rel)
+            check(not os.path.exists(os.path.join(profile, "Setting.ini")),
+                  "Setting.ini was copied into the player's folder")
+        finally:
+            subprocess.run(["umount", "-l", s.folder], timeout=20)
+
+
+def windows_installer(args):
+    """The installer's /S puts the game into Program Files with a Start-menu
+    shortcut and an "Apps & features" entry; the installed game plays and
+    saves its totals in the player's profile; the uninstaller's /S removes
+    the program, the shortcut and the entry and keeps the player's folder."""
+    check(args.installer, "no --installer given")
+    profile = player_folder(args)
+    drive = os.path.join(args.wine_prefix, "drive_c")
+    installed = os.path.join(drive, "Program Files", "Quorvex")
+    shortcut = os.path.join(drive, "ProgramData", "Microsoft", "Windows", "Start Menu", "Programs", "Quorvex.lnk")
+    key = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Quorvex"
+    with Session(args, "windows_installer", video=(800, 600)) as s:
+        def wine(*words):
+            result = subprocess.run([args.wine] + list(words), env=wine_env(s), stdin=subprocess.DEVNULL,
+                                    capture_output=True, text=True, timeout=120)
+            wine_wait(s)
+            return result
+
+        shutil.rmtree(installed, ignore_errors=True)
+        check(wine(args.installer, "/S").returncode == 0, "the installer's /S failed")
+        for rel in ("quorvex.exe", "uninstall.exe", "Setting.ini", "Video.ini", "Scores.ini", "README.txt",
+                    "Levels/Level_01.lvl"):
+            check(os.path.isfile(os.path.join(installed, rel)), "%s is not installed" % rel)
+        check(os.path.isfile(shortcut), "no Start-menu shortcut at %s" % shortcut)
+        entry = wine("reg", "query", key).stdout
+        for name, value in (("DisplayName", "Quorvex"), ("DisplayVersion", "1.0"), ("Publisher", "Quorvex developers"),
+                            ("DisplayIcon", "C:\\Program Files\\Quorvex\\quorvex.exe,0"),
+                            ("UninstallString", "\"C:\\Program Files\\Quorvex\\uninstall.exe\"")):
+            check(any(line.split() and line.split()[0] == name and line.rstrip().endswith(value)
+                      for line in entry.splitlines()),
+                  "the uninstall entry has no %s %r:\n%s" % (name, value, entry))
+
+        # The installed game, started in its folder as the shortcut does.
+        s.folder = installed
+        s.use_tones()
+        player_level(profile)
+        game = s.start()
+        game.wait_window()
+        s.shot("installed-menu")
+        points = break_brick_for_totals(s, game)
+        game.escape()
+        game.press(*button_centre(s, "Exit"), ends_game=True)
+        code = game.wait_exit()
+        check(code == 0, "\"Exit\" ended the installed game with code %d:\n%s" % (code, game.stderr()))
+        want = ("%d %d" % (points, 1)).encode()
+        saved = read_file(os.path.join(profile, "Scores.ini"))
+        check(saved == want, "the player's Scores.ini holds %r, expected %r" % (saved, want))
+        check(read_file(os.path.join(installed, "Scores.ini")) == read_file(os.path.join(args.game_dir, "Scores.ini")),
+              "the installed Scores.ini changed")
+        os.remove(os.path.join(installed, "OpenAL32.dll"))  # the test's recorder, not the program's
+
+        uninstaller = os.path.join(installed, "uninstall.exe")
+        check(wine(uninstaller, "/S").returncode == 0, "the uninstaller's /S failed")
+        check(not os.path.exists(installed), "the program's folder is still there: %r"
+              % (os.listdir(installed) if os.path.isdir(installed) else installed))
+        check(not os.path.exists(shortcut), "the Start-menu shortcut is still there")
+        check(wine("reg", "query", key).returncode != 0, "the uninstall entry is still there")
+        check(read_file(os.path.join(profile, "Scores.ini")) == want, "the uninstaller touched the player's totals")
+
+
 SCENARIOS = {
     f.__name__: f
     for f in (
@@ -1368,6 +1566,9 @@ SCENARIOS = {
         hidden_idle,
         paced_menu,
         same_as_linux,
+        windows_help,
+        windows_readonly_folder,
+        windows_installer,
     )
 }
 

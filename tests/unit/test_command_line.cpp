@@ -43,10 +43,20 @@ TEST(CommandLine, TheHelpNamesTheFilesAndTheVersionTheLicence) {
     const char* askVersion[] = {"quorvex", "--version"};
     answerCommandLine(2, askHelp, &help);
     answerCommandLine(2, askVersion, &version);
-    for (const char* name : {"Video.ini", "Setting.ini", "Scores.ini", "Levels/Level_01.lvl",
-                             "$XDG_DATA_HOME/quorvex", "quorvex(6)"}) {
-        EXPECT_NE(help.find(name), std::string::npos) << name;
-    }
+#ifdef _WIN32
+    // Windows players have their own folders and no manual page.
+    const char* const named[] = {
+        "Video.ini", "Setting.ini", "Scores.ini", "Levels\\Level_01.lvl", "%LOCALAPPDATA%\\Quorvex",
+        "README.txt"};
+    const char* const unnamed[] = {"XDG_DATA_HOME", "quorvex(6)"};
+#else
+    const char* const named[] = {
+        "Video.ini", "Setting.ini", "Scores.ini", "Levels/Level_01.lvl", "$XDG_DATA_HOME/quorvex",
+        "quorvex(6)"};
+    const char* const unnamed[] = {"LOCALAPPDATA", "README.txt"};
+#endif
+    for (const char* name : named) EXPECT_NE(help.find(name), std::string::npos) << name;
+    for (const char* name : unnamed) EXPECT_EQ(help.find(name), std::string::npos) << name;
     EXPECT_NE(version.find("MIT License"), std::string::npos);
 }
 }  // namespace

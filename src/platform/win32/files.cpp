@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/win32/game_folder.h"
 #include "platform/win32/win32.h"
 
 namespace {
@@ -122,7 +123,13 @@ FILE* openRegularFile(const char* path) {
                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         errno = openFailure(path);
-        return nullptr;
+        // Not in the player's folder: the program's copy, as shipped.
+        std::wstring shipped = errno == ENOENT ? shippedFilePath(path) : std::wstring();
+        if (shipped.empty()) return nullptr;
+        handle = CreateFileW(shipped.c_str(), GENERIC_READ,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) return nullptr;  // the player's folder's errno
     }
     BY_HANDLE_FILE_INFORMATION info;
     if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info) ||

@@ -111,6 +111,8 @@ bool initVideo() {
     WNDCLASSA windowClass = {};
     windowClass.lpfnWndProc = windowProcedure;
     windowClass.lpszClassName = WINDOW_CLASS;
+    // The program's icon (its resources) in the title bar and the task bar.
+    windowClass.hIcon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1));
     if (!RegisterClassA(&windowClass)) {
         std::fprintf(stderr, "Quorvex: cannot register the window class (error %lu)\n",
                      GetLastError());
