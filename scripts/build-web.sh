@@ -12,9 +12,10 @@ scripts/install-deps.sh --web
 out=${QUORVEX_WEB_BUILD_DIR:-build-web}
 host="$out/host"
 
-# The pictures, sounds and glyphs are made by native tools.
+# The pictures, sounds and glyphs are made by native tools;
 cmake -S . -B "$host" -G Ninja -DQUORVEX_TESTS=OFF >/dev/null
-cmake --build "$host" --target game_data game_assets glyph_files
+# levelcheck judges what the editor saves in the browser tests.
+cmake --build "$host" --target game_data game_assets glyph_files levelcheck
 
 # Debian's Emscripten finds its optimiser's parser (acorn) only here.
 export NODE_PATH=/usr/share/nodejs

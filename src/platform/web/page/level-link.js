@@ -130,7 +130,7 @@ var QuorvexLevelLink = {
       return QuorvexLevelLink.check(link.text);
     }).then(function(verdict) {
       if (verdict.problems.length > 0) {
-        return refuse('the level checker says\n' + QuorvexLevelLink.describe(verdict));
+        return refuse('the level checker says:\n' + QuorvexLevelLink.describe(verdict));
       }
       module.arguments = ['--level', QuorvexLevelLink.PATH];
       module.preRun = module.preRun || [];
