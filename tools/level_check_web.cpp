@@ -48,8 +48,8 @@ EMSCRIPTEN_KEEPALIVE const char* checkLevelForPage(const char* text, const char*
     for (size_t i = 0; i < check.bricks.size(); ++i) {
         const LevelRecord& b = check.bricks[i];
         char record[96];
-        std::snprintf(record, sizeof record, "%s[%.9g,%.9g,%d,%d]", i ? "," : "", b.x, b.y,
-                      b.hits, b.type);
+        std::snprintf(record, sizeof record, "%s[%.9g,%.9g,%d,%d]", i ? "," : "", b.x, b.y, b.hits,
+                      b.type);
         answer += record;
     }
     answer += "],\"flawed\":[";
