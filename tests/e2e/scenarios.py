@@ -1338,13 +1338,15 @@ def hidden_idle(args):
 
 
 def folder_state(s):
-    """Every file of the game folder with its bytes, links as their targets."""
+    """Every file of the game folder with its bytes, links as their targets;
+    but the recording OpenAL32.dll, which the harness puts beside the Windows game."""
     state = {}
     for root, _, files in os.walk(s.folder):
         for name in files:
             full = os.path.join(root, name)
             rel = os.path.relpath(full, s.folder)
-            state[rel] = os.readlink(full) if os.path.islink(full) else open(full, "rb").read()
+            if rel != "OpenAL32.dll":
+                state[rel] = os.readlink(full) if os.path.islink(full) else open(full, "rb").read()
     return state
 
 
@@ -1377,9 +1379,15 @@ def level_file(args):
         check(grey_share(next_level, brick_box(next_level, 0.0, 0.6)) < 0.3,
               "the list's second level is not drawn after the file's")
         game.kill()
-        check(folder_state(s) == before, "the game folder changed")
+        after = folder_state(s)
+        changed = sorted(name for name in set(before) | set(after) if before.get(name) != after.get(name))
+        check(not changed, "the game folder changed: %s" % ", ".join(changed))
 
-        missing = os.path.join(elsewhere, "Missing.lvl")
+    # A session of its own: a Wine game killed leaves its server's desktop
+    # in no state for another game's box.
+    with Session(args, "level_file_missing", video=(800, 600)) as s:
+        s.use_levels([own, [(0.0, 0.6, 1, 0)]])
+        missing = os.path.join(s.tmp, "my levels", "Missing.lvl")
         game = s.start(arguments=["--level", missing])
         text = "The level file %s cannot be played: it cannot be opened." % missing
         box = s.wait_box("Error")
