@@ -937,6 +937,15 @@ scenarios.level_link_refused = {
       const bricks = await bricksOfNewGame(game, `default-game-${i}`);
       check(bricks === defaultBricks, `after a refused link the HUD counts ${bricks} bricks`);
     }
+    // The editor refuses a damaged link too, and opens with an empty field.
+    await game.page.goto('about:blank');
+    await game.open(`${url}editor.html#level=not*base64`, '#dialog:not([hidden])');
+    const dialog = await game.dialog();
+    check(dialog.text === 'The level in this link cannot be opened: the link is damaged: its ' +
+          'level is not base64url text.', `the editor says "${dialog.text}"`);
+    await game.pageShot('editor-refused');
+    await game.pressOk();
+    check(await game.page.evaluate(() => Editor.bricks.length) === 0, 'the editor holds bricks');
     log(`${cases.length} refused links, each followed by the default game`);
   },
 };
@@ -1028,13 +1037,26 @@ scenarios.level_editor = {
     const picked = path.join(os.tmpdir(), `quorvex-picked-${process.pid}.lvl`);
     fs.writeFileSync(picked, '2\n0 0.5 1 0\n0.05 0.5 1 2\n');
     await (await page.$('#load')).uploadFile(picked);
-    fs.rmSync(picked);
+    // The page reads the file when it opens it, after the pick.
     await waitForVerdict(game, 'loaded', text => text.includes('overlaps record 1'));
+    fs.rmSync(picked);
     check(await page.evaluate(() => Editor.bricks.length) === 2, 'the picked file was not loaded');
     await page.keyboard.down('Control');
     await page.keyboard.press('z');
     await page.keyboard.up('Control');
     await waitForVerdict(game, 'back', text => text.endsWith('3 bricks (3 breakable), ok'));
+    // A file dropped on the page opens as well.
+    await page.evaluate(() => {
+      const drop = new DataTransfer();
+      drop.items.add(new File(['1\n0 0.3 1 2\n'], 'Dropped.lvl', {type: 'text/plain'}));
+      document.body.dispatchEvent(new DragEvent('drop', {dataTransfer: drop, bubbles: true}));
+    });
+    await waitForVerdict(game, 'dropped', text => text === 'Dropped.lvl: no breakable brick: ' +
+                                                        'the level would be over before it starts');
+    await page.keyboard.down('Control');
+    await page.keyboard.press('z');
+    await page.keyboard.up('Control');
+    await waitForVerdict(game, 'back-again', text => text.endsWith('3 bricks (3 breakable), ok'));
 
     // Play: the game in a new tab, on this level.
     const opened = new Promise(resolve => page.browserContext().once('targetcreated', resolve));

@@ -109,6 +109,11 @@ var QuorvexLevelLink = {
   // Starts the game: with the address's level first when it is sound, else
   // after a dialog that says why not, with the game's own levels.
   startGame: function(module, scripts) {
+    // Another link pasted into the same tab changes only the hash: the game
+    // starts again on it.
+    window.addEventListener('hashchange', function() {
+      if (QuorvexLevelLink.decode(location.hash)) location.reload();
+    });
     var link = QuorvexLevelLink.decode(location.hash);
     if (!link) {
       QuorvexLevelLink.loadScripts(scripts);
