@@ -53,3 +53,27 @@ add_custom_target(quorvex_data ALL
 
 add_custom_command(TARGET quorvex POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${QUORVEX_PAGE_DIR}/index.html ${CMAKE_BINARY_DIR}/index.html)
+
+# The level editor: its page and script, and the level checker with the
+# game's picture reader compiled to WebAssembly (quorvex-levels.js and .wasm),
+# a module of its own that the game's page also asks about a shared level.
+set(QUORVEX_TOOLS_DIR ${CMAKE_SOURCE_DIR}/tools)
+add_executable(quorvex_levels ${QUORVEX_TOOLS_DIR}/level_check_web.cpp
+  ${QUORVEX_TOOLS_DIR}/level_check.cpp ${QUORVEX_TOOLS_DIR}/reader_messages.cpp
+  ${CMAKE_SOURCE_DIR}/src/playfield/level_format.cpp ${CMAKE_SOURCE_DIR}/src/assets/bmp.cpp
+  ${CMAKE_SOURCE_DIR}/src/platform/text_file.cpp ${QUORVEX_POSIX_FILES})
+set_target_properties(quorvex_levels PROPERTIES OUTPUT_NAME quorvex-levels SUFFIX ".js")
+target_include_directories(quorvex_levels PRIVATE ${QUORVEX_TOOLS_DIR} ${CMAKE_SOURCE_DIR}/src)
+target_link_options(quorvex_levels PRIVATE
+  -O2 -sMODULARIZE=1 -sEXPORT_NAME=QuorvexLevels -sFORCE_FILESYSTEM=1 -sALLOW_MEMORY_GROWTH=1
+  -sEXPORTED_RUNTIME_METHODS=[FS,ccall,UTF8ToString,addRunDependency,removeRunDependency])
+set(QUORVEX_EDITOR_OUTPUTS)
+foreach(f editor.html editor.js level-link.js)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${f}
+    COMMAND ${CMAKE_COMMAND} -E copy ${QUORVEX_PAGE_DIR}/${f} ${CMAKE_BINARY_DIR}/${f}
+    DEPENDS ${QUORVEX_PAGE_DIR}/${f})
+  list(APPEND QUORVEX_EDITOR_OUTPUTS ${CMAKE_BINARY_DIR}/${f})
+endforeach()
+add_custom_target(quorvex_editor_page ALL DEPENDS ${QUORVEX_EDITOR_OUTPUTS})
+# The game's page is copied when the game is linked: a changed page relinks it.
+set_property(TARGET quorvex APPEND PROPERTY LINK_DEPENDS ${QUORVEX_PAGE_DIR}/index.html)

@@ -158,12 +158,36 @@ int countBreakable(const LevelCheck& check) {
 }
 
 LevelCheck checkLevelFile(const char* path) {
-    LevelCheck check = {};
     FILE* file = openTextFile(path);
     if (!file) {
+        LevelCheck check = {};
         addProblem(&check, 0, "cannot be opened");
         return check;
     }
+    LevelCheck check = checkLevelStream(file);
+    std::fclose(file);
+    return check;
+}
+
+LevelCheck checkLevelText(const std::string& text) {
+    // The same start as a file's: a byte-order mark is passed over.
+    size_t skip = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    std::string body = text.substr(skip);
+    // fmemopen refuses an empty buffer; an empty stream reads the same.
+    FILE* stream =
+        body.empty() ? std::tmpfile() : fmemopen(const_cast<char*>(body.data()), body.size(), "r");
+    if (!stream) {
+        LevelCheck check = {};
+        addProblem(&check, 0, "cannot be read");
+        return check;
+    }
+    LevelCheck check = checkLevelStream(stream);
+    std::fclose(stream);
+    return check;
+}
+
+LevelCheck checkLevelStream(FILE* file) {
+    LevelCheck check = {};
     check.opened = true;
     long long wideCount = 0;
     LevelReadStatus status = readLevelCount(file, &wideCount);
@@ -172,12 +196,10 @@ LevelCheck checkLevelFile(const char* path) {
                    status == LevelReadEnd
                        ? std::string("the brick count is missing: the file is empty")
                        : std::string("brick count: ") + describeLevelReadStatus(status));
-        std::fclose(file);
         return check;
     }
     if (wideCount > INT_MAX) {
         addProblem(&check, 0, format("brick count %lld is too large", wideCount));
-        std::fclose(file);
         return check;
     }
     if (wideCount < 0) addProblem(&check, 0, format("brick count %lld is negative", wideCount));
@@ -211,7 +233,6 @@ LevelCheck checkLevelFile(const char* path) {
         }
         checkPlacement(&check, i + 1, record);
     }
-    std::fclose(file);
     checkOverlaps(&check);
     if (complete && countBreakable(check) == 0) {
         addProblem(&check, 0, "no breakable brick: the level would be over before it starts");

@@ -2,6 +2,7 @@
 // Finds the mistakes that make a level file unplayable or different from what
 // its designer meant. Reads files with the game's own level reader.
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,11 @@ struct LevelCheck {
     std::vector<LevelProblem> problems;
 };
 
+// Every check runs on a stream: a file's (the levelcheck tool) or a text's
+// (the browser's level editor), so both give the same verdict.
+LevelCheck checkLevelStream(FILE* file);
 LevelCheck checkLevelFile(const char* path);
+LevelCheck checkLevelText(const std::string& text);
 int countBreakable(const LevelCheck& check);
 // "path: record 3: message", or "path: message" for the file as a whole.
 std::string formatLevelProblem(const char* path, const LevelProblem& problem);

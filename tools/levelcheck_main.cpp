@@ -1,5 +1,6 @@
-// Checks level files and optionally draws a preview of each.
-//   levelcheck [--preview OUT.png | --preview-dir DIR] LEVEL...
+// Checks level files and optionally draws a preview of each; a Setting.ini
+// (any name ending in .ini) stands for its whole game folder.
+//   levelcheck [--preview OUT.png | --preview-dir DIR] LEVEL|Setting.ini...
 // Exit code 0 when every file is sound, 1 when any has a problem, 2 on bad usage.
 
 #include <cstdio>
@@ -8,12 +9,34 @@
 #include <string>
 #include <vector>
 
+#include "folder_check.h"
 #include "level_check.h"
 
 namespace {
+bool isAssetList(const std::string& path) {
+    return path.size() > 4 && path.compare(path.size() - 4, 4, ".ini") == 0;
+}
+
+// True when the folder is sound.
+bool reportGameFolder(const char* path) {
+    FolderCheck check = checkGameFolder(path);
+    for (const std::string& problem : check.problems) std::printf("%s\n", problem.c_str());
+    if (!check.opened) return false;
+    int problems = static_cast<int>(check.problems.size());
+    std::printf("%s: %d pictures, %d sounds, %d levels, ", path, check.pictures, check.sounds,
+                check.levels);
+    if (problems == 0)
+        std::printf("ok\n");
+    else
+        std::printf("%d %s\n", problems, problems == 1 ? "problem" : "problems");
+    return problems == 0;
+}
+
 void printUsage() {
     std::fprintf(stderr,
                  "usage: levelcheck [--preview OUT.png | --preview-dir DIR] LEVEL...\n"
+                 "       levelcheck Setting.ini   check a game folder: every picture, sound\n"
+                 "                                and level its asset list names\n"
                  "  --preview OUT.png   draw the level (only one LEVEL) into a PNG picture\n"
                  "  --preview-dir DIR   draw every LEVEL into DIR/<name>.png\n");
 }
@@ -52,6 +75,10 @@ int main(int argc, char** argv) {
     }
     int troubled = 0;
     for (const char* path : levels) {
+        if (isAssetList(path)) {
+            if (!reportGameFolder(path)) ++troubled;
+            continue;
+        }
         LevelCheck check = checkLevelFile(path);
         for (const LevelProblem& problem : check.problems) {
             std::printf("%s\n", formatLevelProblem(path, problem).c_str());

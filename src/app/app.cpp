@@ -33,7 +33,7 @@ void startUp() {
     hideSystemCursor();                // 3
     loadAssetManifest("Setting.ini");  // 5
     readTotals();                      // 6
-    loadLevel("Levels/Level_01.lvl");  // 7: this fixed path, not the list's first entry
+    loadLevel(startUpLevel());         // 7: a fixed path, not the list's first entry
     setScoreAndLives(0, 3);            // 8
     addMenuButtons();                  // 9
     gameState.menuVisible = true;      // 10

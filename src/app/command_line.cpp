@@ -27,12 +27,15 @@ namespace {
 #endif
 
 const char HELP[] =
-    "Usage: quorvex [--help | --version]\n"
+    "Usage: quorvex [--help | --version | --level FILE]\n"
     "A brick-breaking arcade game. Steer the paddle with the mouse, launch the\n"
     "ball with the left button; Escape shows and hides the menu.\n"
     "\n"
     "  --help     print this help and exit\n"
     "  --version  print the version and the licence and exit\n"
+    "  --level FILE\n"
+    "             play the level file FILE first, in place of the list's first\n"
+    "             level; the game folder is left as it is\n"
     "\n" GAME_FOLDER_HELP;
 
 const char VERSION[] =
@@ -55,7 +58,11 @@ int answerCommandLine(int argc, const char* const* argv, std::string* text) {
         *text = VERSION;
         return 0;
     }
-    if (argc > 2)
+    if (option == "--level") {
+        if (argc == 3 && argv[2][0] != '\0') return PLAY_THE_GAME;
+        *text = argc == 2 || argv[2][0] == '\0' ? "quorvex: --level needs a level file"
+                                                : "quorvex: too many arguments";
+    } else if (argc > 2)
         *text = "quorvex: too many arguments";
     else if (option[0] == '-')
         *text = "quorvex: unknown option '" + option + "'";
@@ -63,4 +70,9 @@ int answerCommandLine(int argc, const char* const* argv, std::string* text) {
         *text = "quorvex: unexpected argument '" + option + "'";
     *text += "\nTry 'quorvex --help'.\n";
     return 2;
+}
+
+const char* levelFileArgument(int argc, const char* const* argv) {
+    if (argc == 3 && std::string(argv[1]) == "--level") return argv[2];
+    return nullptr;
 }

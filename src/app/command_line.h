@@ -1,5 +1,6 @@
 #pragma once
-// The two options the game answers without opening a window.
+// The two options the game answers without opening a window, and the level
+// file to play first.
 
 #include <string>
 
@@ -9,3 +10,5 @@ constexpr int PLAY_THE_GAME = -1;
 // the text to print (for standard output when the code is 0, else for
 // standard error).
 int answerCommandLine(int argc, const char* const* argv, std::string* text);
+// The FILE of "--level FILE", or NULL.
+const char* levelFileArgument(int argc, const char* const* argv);

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "assets/sound.h"
 #include "assets/textures.h"
@@ -13,6 +14,27 @@
 char levelFiles[MAX_LEVELS][MAX_NAME];
 
 namespace {
+std::string playerLevel;
+bool playerLevelTaken;
+
+// True when the player's level can be played: it is placed first in the list.
+bool takePlayerLevel() {
+    if (playerLevel.empty()) return false;
+    std::string refusal;
+    if (playerLevel.size() >= MAX_NAME) {
+        refusal = "its path is longer than " + std::to_string(MAX_NAME - 1) + " characters.";
+    } else if (FILE* level = openTextFile(playerLevel.c_str())) {
+        std::fclose(level);
+        return true;
+    } else {
+        refusal = "it cannot be opened.";
+    }
+    std::string text = "The level file " + playerLevel + " cannot be played: " + refusal +
+                       "\nThe game's own levels are played instead.";
+    showMessageBox("Error", text.c_str());
+    return false;
+}
+
 // Reads one count; false when the file ends or holds no number there. Read
 // wide, so that a count past the int range is not taken for a negative one.
 bool readCount(FILE* file, long long* count) {
@@ -87,7 +109,21 @@ void loadAssetManifest(const char* path) {
                 std::memcpy(levelFiles[storedLevels++], name, MAX_NAME);
         }
     }
-    gameState.levelCount = storedLevels;
     std::fclose(file);
+    playerLevelTaken = takePlayerLevel();
+    if (playerLevelTaken) {
+        std::memcpy(levelFiles[0], playerLevel.c_str(), playerLevel.size() + 1);
+        if (storedLevels == 0) storedLevels = 1;
+    }
+    gameState.levelCount = storedLevels;
     if (storedLevels == 0) reportNoLevels(path, levelCountRead, levelCount);
+}
+
+void usePlayerLevel(const char* path) {
+    playerLevel = path ? path : "";
+    playerLevelTaken = false;
+}
+
+const char* startUpLevel() {
+    return playerLevelTaken ? playerLevel.c_str() : "Levels/Level_01.lvl";
 }

@@ -1534,6 +1534,74 @@ def windows_installer(args):
         check(read_file(os.path.join(profile, "Scores.ini")) == want, "the uninstaller touched the player's totals")
 
 
+def folder_state(s):
+    """Every file of the game folder with its bytes, links as their targets;
+    but the recording OpenAL32.dll, which the harness puts beside the Windows game."""
+    state = {}
+    for root, _, files in os.walk(s.folder):
+        for name in files:
+            full = os.path.join(root, name)
+            rel = os.path.relpath(full, s.folder)
+            if rel != "OpenAL32.dll":
+                state[rel] = os.readlink(full) if os.path.islink(full) else open(full, "rb").read()
+    return state
+
+
+def level_file(args):
+    """--level FILE from outside the game folder: FILE is the first level of
+    "New game", the list's second level follows it, and the folder is left as
+    it was; a FILE that cannot be opened is said in a box and the folder's own
+    first level is played."""
+    brick = (0.0, -0.3, 1, 0)
+    own = [(-0.5, 0.5, 1, 0), (0.5, 0.5, 1, 0)]
+    with Session(args, "level_file", video=(800, 600)) as s:
+        s.use_tones()
+        s.use_levels([own, [(0.0, 0.6, 1, 0)]])
+        elsewhere = os.path.join(s.tmp, "my levels")
+        os.makedirs(elsewhere)
+        mine = os.path.join(elsewhere, "Mine.lvl")
+        with open(mine, "w") as f:
+            f.write(level_text([brick]))
+        before = folder_state(s)
+        game = s.start(arguments=["--level", mine])
+        game.wait_window()
+        resting, _ = play_one_brick(s, game, brick)
+        for x, y, _, _ in own:
+            check(grey_share(resting, brick_box(resting, x, y)) > 0.95,
+                  "the folder's own first level is drawn at (%g, %g)" % (x, y))
+        check(not game.messages(), "messages: %r" % game.messages())
+        game.press()
+        next_level = s.shot("next-level")
+        check_caption(next_level, PLAY_CAPTION, "Level 2", None, "the level after the file's")
+        check(grey_share(next_level, brick_box(next_level, 0.0, 0.6)) < 0.3,
+              "the list's second level is not drawn after the file's")
+        game.kill()
+        after = folder_state(s)
+        changed = sorted(name for name in set(before) | set(after) if before.get(name) != after.get(name))
+        check(not changed, "the game folder changed: %s" % ", ".join(changed))
+
+    # A session of its own: a Wine game killed leaves its server's desktop
+    # in no state for another game's box.
+    with Session(args, "level_file_missing", video=(800, 600)) as s:
+        s.use_levels([own, [(0.0, 0.6, 1, 0)]])
+        missing = os.path.join(s.tmp, "my levels", "Missing.lvl")
+        game = s.start(arguments=["--level", missing])
+        text = "The level file %s cannot be played: it cannot be opened." % missing
+        box = s.wait_box("Error")
+        deadline = time.monotonic() + 5
+        while not any(m.startswith("Error: " + text) for m in game.messages()):
+            check(time.monotonic() < deadline, "standard error lacks %r: %r" % (text, game.messages()))
+            time.sleep(0.05)
+        s.press_ok(box, "box-error")
+        game.wait_window()
+        game.press(*button_centre(s, "New game"))
+        game.move(s.width // 2, s.height // 2)
+        own_level = s.shot("own-level")
+        for x, y, _, _ in own:
+            check(grey_share(own_level, brick_box(own_level, x, y)) < 0.3,
+                  "after the box the folder's first level is not drawn at (%g, %g)" % (x, y))
+
+
 SCENARIOS = {
     f.__name__: f
     for f in (
@@ -1569,6 +1637,7 @@ SCENARIOS = {
         windows_help,
         windows_readonly_folder,
         windows_installer,
+        level_file,
     )
 }
 

@@ -200,5 +200,30 @@ mv "$tmp/moved share" "$share"
 envArgs=(-u HOME -u XDG_DATA_HOME)
 expectRefused "no HOME" "HOME"
 
+# --level FILE: the game runs in its folder, so a FILE named from elsewhere
+# reaches it as an absolute path; without FILE a file chooser asks, and with
+# none at hand the launcher says how to name one.
+mkdir -p "$tmp/my levels"
+printf '1 0 0.5 1 0\n' >"$tmp/my levels/mine.lvl"
+(cd "$tmp/my levels" && "$root/bin/quorvex" --level mine.lvl 2>"$tmp/stderr") ||
+    fail "--level from another folder failed: $(cat "$tmp/stderr")"
+[ "$(sed -n 2,3p "$STUB_LOG" | tr '\n' ,)" = "--level,$tmp/my levels/mine.lvl," ] ||
+    fail "--level with a relative path passed on as: $(cat "$STUB_LOG")"
+rm -f "$STUB_LOG"
+if env -u DISPLAY PATH=/usr/bin:/bin "$root/bin/quorvex" --level 2>"$tmp/stderr"; then
+    fail "--level without a file and without a chooser succeeded"
+fi
+[ -f "$STUB_LOG" ] && fail "--level without a file started the game"
+grep -q "file chooser" "$tmp/stderr" || fail "--level without a file says: $(cat "$tmp/stderr")"
+printf '#!/bin/sh\nprintf "%%s\\n" "$CHOSEN"\n' >"$tmp/tools/zenity"
+chmod +x "$tmp/tools/zenity"
+CHOSEN="$tmp/my levels/mine.lvl" launch --level || fail "--level with a chosen file failed: $(cat "$tmp/stderr")"
+[ "$(sed -n 2,3p "$STUB_LOG" | tr '\n' ,)" = "--level,$tmp/my levels/mine.lvl," ] ||
+    fail "the chosen level passed on as: $(cat "$STUB_LOG")"
+rm -f "$STUB_LOG"
+printf '#!/bin/sh\nexit 1\n' >"$tmp/tools/zenity"
+launch --level || fail "a cancelled chooser is not a failure: $(cat "$tmp/stderr")"
+[ -f "$STUB_LOG" ] && fail "a cancelled chooser started the game"
+
 [ $failures -eq 0 ] || exit 1
 echo "launcher: all checks passed"

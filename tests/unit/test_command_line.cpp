@@ -13,13 +13,17 @@ TEST(CommandLine, AnswersItsTwoOptionsAndRefusesAnythingElse) {
         const char* starts;  // the text's first words
     } cases[] = {
         {{}, PLAY_THE_GAME, ""},
-        {{"--help"}, 0, "Usage: quorvex [--help | --version]\n"},
+        {{"--help"}, 0, "Usage: quorvex [--help | --version | --level FILE]\n"},
         {{"--version"}, 0, "Quorvex " QUORVEX_VERSION "\n"},
         {{"-h"}, 2, "quorvex: unknown option '-h'\nTry 'quorvex --help'.\n"},
         {{"--helpful"}, 2, "quorvex: unknown option '--helpful'\n"},
         {{"Level_02.lvl"}, 2, "quorvex: unexpected argument 'Level_02.lvl'\n"},
         {{""}, 2, "quorvex: unexpected argument ''\n"},
         {{"--help", "--version"}, 2, "quorvex: too many arguments\n"},
+        {{"--level", "/tmp/My level.lvl"}, PLAY_THE_GAME, ""},
+        {{"--level"}, 2, "quorvex: --level needs a level file\n"},
+        {{"--level", ""}, 2, "quorvex: --level needs a level file\n"},
+        {{"--level", "a.lvl", "b.lvl"}, 2, "quorvex: too many arguments\n"},
     };
     for (const auto& c : cases) {
         std::vector<const char*> argv = {"quorvex"};
@@ -58,5 +62,21 @@ TEST(CommandLine, TheHelpNamesTheFilesAndTheVersionTheLicence) {
     for (const char* name : named) EXPECT_NE(help.find(name), std::string::npos) << name;
     for (const char* name : unnamed) EXPECT_EQ(help.find(name), std::string::npos) << name;
     EXPECT_NE(version.find("MIT License"), std::string::npos);
+}
+TEST(CommandLine, OnlyACompleteLevelOptionNamesALevelFile) {
+    const struct {
+        std::vector<const char*> args;
+        const char* level;
+    } cases[] = {
+        {{"--level", "mine.lvl"}, "mine.lvl"},    {{"--level"}, nullptr},
+        {{"--level", "a.lvl", "b.lvl"}, nullptr}, {{"mine.lvl"}, nullptr},
+        {{"--help", "mine.lvl"}, nullptr},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> argv = {"quorvex"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        const char* level = levelFileArgument(static_cast<int>(argv.size()), argv.data());
+        EXPECT_STREQ(level, c.level) << c.args[0] << " with " << c.args.size() << " arguments";
+    }
 }
 }  // namespace

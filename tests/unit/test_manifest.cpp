@@ -17,6 +17,7 @@ void resetManifest() {
     textureCount = 0;
     soundCount = 0;
     for (auto& name : levelFiles) name[0] = 0;
+    usePlayerLevel(nullptr);
     resetServiceRecord();
 }
 
@@ -156,6 +157,63 @@ TEST(Manifest, NameOfExactly255CharactersFits) {
     loadAssetManifest("Setting.ini");
     ASSERT_EQ(gameState.levelCount, 1);
     EXPECT_EQ(std::string(levelFiles[0]), name);
+}
+
+// The player's level goes first, at start-up and as the list's first entry;
+// the rest of the list stays where it was, and an empty list gets one.
+TEST(Manifest, APlayersLevelIsPlayedFirstInPlaceOfTheListsFirst) {
+    const struct {
+        const char* contents;
+        int count;
+        const char* second;
+    } cases[] = {
+        {"0 0 3 L1.lvl L2.lvl L3.lvl", 3, "L2.lvl"},
+        {"0 0 12"
+         " L1.lvl L2.lvl L3.lvl L4.lvl L5.lvl L6.lvl L7.lvl L8.lvl L9.lvl L10.lvl"
+         " L11.lvl L12.lvl",
+         10, "L2.lvl"},
+        {"0 0 0", 1, ""},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        dir.write("Setting.ini", c.contents);
+        dir.write("elsewhere/My level.lvl", "1 0 0.5 1 0\n");
+        resetManifest();
+        usePlayerLevel("elsewhere/My level.lvl");
+        loadAssetManifest("Setting.ini");
+        EXPECT_EQ(gameState.levelCount, c.count) << c.contents;
+        EXPECT_STREQ(levelFiles[0], "elsewhere/My level.lvl");
+        EXPECT_STREQ(levelFiles[1], c.second);
+        EXPECT_STREQ(startUpLevel(), "elsewhere/My level.lvl");
+        EXPECT_TRUE(serviceRecord.boxes.empty()) << c.contents;
+    }
+}
+
+TEST(Manifest, APlayersLevelThatCannotBePlayedLeavesTheGamesOwn) {
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {"missing.lvl", "it cannot be opened"},
+        {"Levels", "it cannot be opened"},  // a folder
+        {std::string(256, 'n'), "longer than 255 characters"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        dir.write("Setting.ini", "0 0 2 Levels/Level_01.lvl L2.lvl");
+        dir.write("Levels/Level_01.lvl", "1 0 0.5 1 0\n");
+        resetManifest();
+        usePlayerLevel(c.path.c_str());
+        loadAssetManifest("Setting.ini");
+        EXPECT_EQ(gameState.levelCount, 2);
+        EXPECT_STREQ(levelFiles[0], "Levels/Level_01.lvl");
+        EXPECT_STREQ(startUpLevel(), "Levels/Level_01.lvl");
+        ASSERT_EQ(serviceRecord.boxes.size(), 1u) << c.path;
+        const std::string& text = serviceRecord.boxes[0].text;
+        EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+        EXPECT_NE(text.find("The game's own levels are played instead."), std::string::npos);
+        EXPECT_EQ(serviceRecord.quitRequests, 0);
+    }
 }
 
 TEST(TextureAlpha, OnlyPureBlackIsTransparent) {

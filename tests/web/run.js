@@ -20,7 +20,8 @@ const REPO = path.resolve(__dirname, '../..');
 const CHROMIUM = process.env.QUORVEX_CHROMIUM || '/usr/bin/chromium';
 const FILE_PACKAGER = process.env.QUORVEX_FILE_PACKAGER ||
     '/usr/share/emscripten/tools/file_packager.py';
-const PROGRAM_FILES = ['index.html', 'quorvex.js', 'quorvex.wasm'];
+const PROGRAM_FILES = ['index.html', 'quorvex.js', 'quorvex.wasm', 'level-link.js',
+                       'editor.html', 'editor.js', 'quorvex-levels.js', 'quorvex-levels.wasm'];
 const WIDTH = 800, HEIGHT = 600;
 
 // Where the game draws things, in normalised device coordinates.
@@ -270,12 +271,11 @@ class Game {
     }));
   }
 
-  async open(url) {
+  async open(url, ready = 'body[data-state="playing"], #dialog:not([hidden])') {
     await this.page.evaluateOnNewDocument(recordSounds);
     const started = Date.now();
     await this.page.goto(url);
-    await this.page.waitForSelector('body[data-state="playing"], #dialog:not([hidden])',
-                                    {timeout: 30000});
+    await this.page.waitForSelector(ready, {timeout: 30000});
     this.loadMs = Date.now() - started;
     await this.frames(3);
   }
@@ -868,6 +868,224 @@ scenarios.touch_steering = {
   },
 };
 
+// ---------------------------------------------------------------- levels of the player's own
+
+function levelLink(text) {
+  return Buffer.from(text).toString('base64url');
+}
+
+// Bricks in the default first level, which a refused link leaves in play.
+function defaultFirstLevelBricks(args) {
+  const text = fs.readFileSync(path.join(args.buildDir, 'host', 'game', 'Levels', 'Level_01.lvl'),
+                               'ascii');
+  return Number(text.trim().split(/\s+/)[0]);
+}
+
+// "New game", then the bricks-left count the HUD shows.
+async function bricksOfNewGame(game, label) {
+  await game.clickButton('New game');
+  let bricks = null;
+  await game.waitFor(label, picture => (bricks = readNumber(picture, game.font, HUD.bricks)) !== null);
+  return bricks;
+}
+
+const THREE_BRICKS = [[-0.36, 0.3, 1, 0], [0, 0.3, 3, 1], [0.36, 0.3, 1, 0]];
+
+scenarios.level_link = {
+  about: 'index.html#level= plays the link\'s 3-brick level first, and again on "New game"',
+  address: `#level=${levelLink(levelText(THREE_BRICKS))}`,
+  async run(game, scenario, args) {
+    check(await game.dialog() === null, 'a sound level\'s link showed a dialog');
+    check(defaultFirstLevelBricks(args) !== 3, 'the default first level has 3 bricks too');
+    const bricks = await bricksOfNewGame(game, 'new-game');
+    check(bricks === 3, `the HUD counts ${bricks} bricks, not the link's 3`);
+    await game.escape();
+    check(await bricksOfNewGame(game, 'new-game-again') === 3, 'a second new game left the level');
+    log('the link\'s level is the first of every new game');
+  },
+};
+
+scenarios.level_link_refused = {
+  about: 'damaged and hostile links: the checker\'s message in the dialog, then the default game',
+  address: '#level=not*base64',
+  async run(game, scenario, args, url) {
+    const defaultBricks = defaultFirstLevelBricks(args);
+    const cases = [
+      ['#level=not*base64', 'the link is damaged: its level is not base64url text.'],
+      [`#level=${levelLink('2\n0 0.5 1 0\n0.05 0.5 1 0\n')}`,
+       'the shared level: record 2: brick at (0.05, 0.5) overlaps record 1'],
+      [`#level=${levelLink('99999\n0 0.5 1 0\n')}`,
+       'the shared level: 99999 bricks; the playfield holds at most 255'],
+      [`#level=${levelLink('1\n0 0.5 1 0\u0000rm -rf\n')}`, 'its level holds control characters'],
+      [`#level=${'A'.repeat(200000)}`, 'the link is too long to hold a level.'],
+    ];
+    for (const [i, [address, says]] of cases.entries()) {
+      if (i > 0) {
+        await game.page.goto('about:blank');
+        await game.open(url + address);
+      }
+      const dialog = await game.dialog();
+      check(dialog !== null, `${address.slice(0, 40)}: no dialog`);
+      check(dialog.text.startsWith('The level in this link cannot be played: ') &&
+            dialog.text.includes(says) &&
+            dialog.text.endsWith('The game\'s own levels are played instead.'),
+            `${address.slice(0, 40)}: the dialog says "${dialog.text}"`);
+      await game.pageShot(`refused-${i}`);
+      await game.pressOk();
+      await game.page.waitForSelector('body[data-state="playing"]', {timeout: 30000});
+      await game.frames(3);
+      const bricks = await bricksOfNewGame(game, `default-game-${i}`);
+      check(bricks === defaultBricks, `after a refused link the HUD counts ${bricks} bricks`);
+    }
+    // The editor refuses a damaged link too, and opens with an empty field.
+    await game.page.goto('about:blank');
+    await game.open(`${url}editor.html#level=not*base64`, '#dialog:not([hidden])');
+    const dialog = await game.dialog();
+    check(dialog.text === 'The level in this link cannot be opened: the link is damaged: its ' +
+          'level is not base64url text.', `the editor says "${dialog.text}"`);
+    await game.pageShot('editor-refused');
+    await game.pressOk();
+    check(await game.page.evaluate(() => Editor.bricks.length) === 0, 'the editor holds bricks');
+    log(`${cases.length} refused links, each followed by the default game`);
+  },
+};
+
+// Page coordinates of a point of the editor's field.
+async function fieldPoint(page, x, y) {
+  return page.$eval('#field', (field, x, y) => {
+    const r = field.getBoundingClientRect();
+    return [r.left + (x + 1) / 2 * r.width, r.top + (1 - y) / 2 * r.height];
+  }, x, y);
+}
+
+async function clickField(game, x, y, {button = 'left', shift = false} = {}) {
+  const [px, py] = await fieldPoint(game.page, x, y);
+  if (shift) await game.page.keyboard.down('Shift');
+  await game.page.mouse.click(px, py, {button});
+  if (shift) await game.page.keyboard.up('Shift');
+}
+
+function verdictOf(game) {
+  return game.page.$eval('#verdict', v => v.textContent);
+}
+
+// Waits until the verdict the page shows passes `test`.
+async function waitForVerdict(game, label, test) {
+  try {
+    await game.page.waitForFunction(
+        source => new Function('text', `return ${source};`)(
+            document.getElementById('verdict').textContent),
+        {timeout: 10000}, test.toString().replace(/^text => /, ''));
+  } catch (e) {
+    throw new Failure(`${label}: the verdict reads "${await verdictOf(game)}"`);
+  }
+  await game.pageShot(label);
+  return verdictOf(game);
+}
+
+scenarios.level_editor = {
+  about: 'the editor places bricks with clicks, shows the checker\'s verdict, saves what ' +
+         'levelcheck accepts, and its Play opens that level',
+  address: 'editor.html',
+  ready: 'body[data-state="ready"]',
+  async run(game, scenario, args) {
+    const page = game.page;
+    await waitForVerdict(game, 'empty', text => text.includes('no breakable brick'));
+    // Three clicks near three grid cells: each brick lands on its cell.
+    await clickField(game, -0.88, 0.77);
+    await clickField(game, 0.03, 0.71);
+    await page.click('[data-type="1"]');
+    await clickField(game, 0.7, 0.6);
+    await waitForVerdict(game, 'three-bricks', text => text.endsWith('3 bricks (3 breakable), ok'));
+    // A click on a brick turns it to the next type: plain becomes tough.
+    await clickField(game, 0.0, 0.7);
+    // Shift places one off the grid, overlapping the first.
+    await page.click('[data-type="0"]');
+    await clickField(game, -0.85, 0.76, {shift: true});
+    const overlap = await waitForVerdict(game, 'overlap', text => text.includes('overlaps'));
+    check(overlap === 'My_level.lvl: record 4: brick at (-0.85, 0.76) overlaps record 1',
+          `the overlap reads "${overlap}"`);
+    check(await page.$eval('#play', b => b.disabled), 'Play stays open for a level with problems');
+    await page.keyboard.down('Control');
+    await page.keyboard.press('z');
+    await page.keyboard.up('Control');
+    await waitForVerdict(game, 'undone', text => text.endsWith('3 bricks (3 breakable), ok'));
+    const expected = '3\n-0.9 0.78 1 0\n0 0.7 3 1\n0.72 0.62 3 1\n';
+
+    // Save: the download is what the editor wrote, and levelcheck takes it.
+    const downloads = path.join(scenario.shots || os.tmpdir(), `downloads-${process.pid}`);
+    fs.rmSync(downloads, {recursive: true, force: true});
+    fs.mkdirSync(downloads, {recursive: true});
+    const session = await page.createCDPSession();
+    await session.send('Browser.setDownloadBehavior', {
+      behavior: 'allow', downloadPath: downloads, browserContextId: page.browserContext().id,
+    });
+    await page.click('#save');
+    const saved = path.join(downloads, 'My_level.lvl');
+    const deadline = Date.now() + 10000;
+    while (!fs.existsSync(saved) && Date.now() < deadline) await game.frames(5);
+    check(fs.existsSync(saved), `no download: ${fs.readdirSync(downloads).join(', ')}`);
+    const bytes = fs.readFileSync(saved, 'latin1');
+    check(bytes === expected, `the saved file holds ${JSON.stringify(bytes)}`);
+    const levelcheck = path.join(args.buildDir, 'host', 'tools', 'levelcheck');
+    const verdict = childProcess.spawnSync(levelcheck, [saved], {encoding: 'utf8'});
+    check(verdict.status === 0 && verdict.stdout.endsWith('3 bricks (3 breakable), ok\n'),
+          `levelcheck says (${verdict.status}): ${verdict.stdout}${verdict.stderr}`);
+    fs.rmSync(downloads, {recursive: true, force: true});
+
+    // Load: a file picked with the file picker replaces the level.
+    const picked = path.join(os.tmpdir(), `quorvex-picked-${process.pid}.lvl`);
+    fs.writeFileSync(picked, '2\n0 0.5 1 0\n0.05 0.5 1 2\n');
+    await (await page.$('#load')).uploadFile(picked);
+    // The page reads the file when it opens it, after the pick.
+    await waitForVerdict(game, 'loaded', text => text.includes('overlaps record 1'));
+    fs.rmSync(picked);
+    check(await page.evaluate(() => Editor.bricks.length) === 2, 'the picked file was not loaded');
+    await page.keyboard.down('Control');
+    await page.keyboard.press('z');
+    await page.keyboard.up('Control');
+    await waitForVerdict(game, 'back', text => text.endsWith('3 bricks (3 breakable), ok'));
+    // A file dropped on the page opens as well.
+    await page.evaluate(() => {
+      const drop = new DataTransfer();
+      drop.items.add(new File(['1\n0 0.3 1 2\n'], 'Dropped.lvl', {type: 'text/plain'}));
+      document.body.dispatchEvent(new DragEvent('drop', {dataTransfer: drop, bubbles: true}));
+    });
+    await waitForVerdict(game, 'dropped', text => text === 'Dropped.lvl: no breakable brick: ' +
+                                                        'the level would be over before it starts');
+    await page.keyboard.down('Control');
+    await page.keyboard.press('z');
+    await page.keyboard.up('Control');
+    await waitForVerdict(game, 'back-again', text => text.endsWith('3 bricks (3 breakable), ok'));
+
+    // Play: the game in a new tab, on this level.
+    const opened = new Promise(resolve => page.browserContext().once('targetcreated', resolve));
+    await page.click('#play');
+    const tab = await (await opened).page();
+    const played = new Game(scenario, tab);
+    played.font = game.font;
+    await tab.setViewport({width: WIDTH, height: HEIGHT + 32});
+    await tab.waitForSelector('body[data-state="playing"], #dialog:not([hidden])', {timeout: 30000});
+    check(await played.dialog() === null, `Play: the game says ${JSON.stringify(await played.dialog())}`);
+    await played.frames(3);
+    const bricks = await bricksOfNewGame(played, 'played');
+    check(bricks === 3, `Play: the game counts ${bricks} bricks`);
+    const link = tab.url();
+    check(link.includes(`index.html#level=${levelLink(expected)}`), `Play opened ${link}`);
+
+    // Share gives the same link, and the editor opens it.
+    await page.bringToFront();
+    await page.click('#share-button');
+    const shared = await page.$eval('#share-link', field => field.value);
+    check(shared === link, `Share gives ${shared}, Play opened ${link}`);
+    await tab.goto(shared.replace('index.html', 'editor.html'));
+    await tab.waitForSelector('body[data-state="ready"]', {timeout: 30000});
+    const reopened = await tab.evaluate(() => Editor.text);
+    check(reopened === expected, `the editor opened the link as ${JSON.stringify(reopened)}`);
+    log('placed, checked, saved, loaded, played and shared a 3-brick level');
+  },
+};
+
 // ---------------------------------------------------------------- main
 
 async function main() {
@@ -902,7 +1120,7 @@ async function main() {
       game.font = font;
       try {
         if (scenario.beforeLoad) await page.evaluateOnNewDocument(scenario.beforeLoad);
-        await game.open(`${url}${name}/`);
+        await game.open(`${url}${name}/${scenario.address || ''}`, scenario.ready);
         await scenario.run(game, scenario, args, `${url}${name}/`);
         check(game.errors.length === 0, `errors in the page: ${game.errors.join('; ')}`);
         console.log(`${name}: passed (${((Date.now() - started) / 1000).toFixed(1)} s)`);

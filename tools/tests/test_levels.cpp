@@ -249,3 +249,121 @@ TEST(Levelcheck, PreviewShowsBricksWhereTheyLieInTheirTypeColours) {
     std::filesystem::remove_all(dir);
 }
 }  // namespace
+
+// The editor checks the text it holds; the tool checks a file. Both must give
+// the same verdict, byte-order mark and empty file included.
+TEST(Levelcheck, TextAndFileGiveTheSameVerdict) {
+    std::vector<std::string> paths;
+    for (const auto& entry : std::filesystem::directory_iterator(fixtures)) {
+        paths.push_back(entry.path().string());
+    }
+    paths.push_back(gameDir + "/Levels/Level_07.lvl");
+    ASSERT_GT(paths.size(), 10u);
+    for (const std::string& path : paths) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        for (const std::string& prefix : {std::string(), std::string("\xEF\xBB\xBF")}) {
+            LevelCheck fromFile = checkLevelFile(path.c_str());
+            LevelCheck fromText = checkLevelText(prefix + text.str());
+            EXPECT_EQ(fromText.opened, fromFile.opened) << path;
+            EXPECT_EQ(fromText.declaredCount, fromFile.declaredCount) << path;
+            EXPECT_EQ(fromText.bricks.size(), fromFile.bricks.size()) << path;
+            EXPECT_EQ(fromText.flawed, fromFile.flawed) << path;
+            std::string fileProblems, textProblems;
+            for (const LevelProblem& p : fromFile.problems)
+                fileProblems += formatLevelProblem("x", p) + "\n";
+            for (const LevelProblem& p : fromText.problems)
+                textProblems += formatLevelProblem("x", p) + "\n";
+            EXPECT_EQ(textProblems, fileProblems) << path;
+        }
+    }
+}
+
+// A copy of the game folder's content, changed as each case needs.
+struct GameFolderCopy {
+    std::filesystem::path dir;
+    GameFolderCopy() {
+        dir =
+            std::filesystem::temp_directory_path() / ("quorvex_folder_" + std::to_string(getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        for (const char* part : {"Setting.ini", "Textures", "Sounds", "Levels"}) {
+            std::filesystem::copy(gameDir + "/" + part, dir / part,
+                                  std::filesystem::copy_options::recursive);
+        }
+    }
+    ~GameFolderCopy() { std::filesystem::remove_all(dir); }
+    void write(const std::string& name, const std::string& text) const {
+        std::ofstream(dir / name, std::ios::binary) << text;
+    }
+};
+
+TEST(Levelcheck, ASettingIniChecksTheWholeGameFolder) {
+    std::string tenLevels;
+    for (int i = 1; i <= 10; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, " Levels/Level_%02d.lvl", i);
+        tenLevels += name;
+    }
+    std::ifstream in(gameDir + "/Setting.ini");
+    std::stringstream original;
+    original << in.rdbuf();
+    std::string assets = original.str().substr(0, original.str().find("\n10\n") + 1);
+    ASSERT_FALSE(assets.empty());
+    const struct {
+        const char* name;
+        void (*change)(const GameFolderCopy&, const std::string& assets,
+                       const std::string& tenLevels);
+        int exitCode;
+        std::vector<std::string> says;
+    } cases[] = {
+        {"the default folder",
+         [](const GameFolderCopy&, const std::string&, const std::string&) {},
+         0,
+         {"Setting.ini: 9 pictures, 8 sounds, 10 levels, ok\n"}},
+        {"an 11th level",
+         [](const GameFolderCopy& f, const std::string& assets, const std::string& ten) {
+             f.write("Levels/Level_11.lvl", "1 0 0.5 1 0\n");
+             f.write("Setting.ini", assets + "11" + ten + " Levels/Level_11.lvl\n");
+         },
+         1,
+         {"11 levels listed, but only the first 10 are played; never played: "
+          "Levels/Level_11.lvl\n",
+          "Setting.ini: 9 pictures, 8 sounds, 11 levels, 1 problem\n"}},
+        {"a missing picture",
+         [](const GameFolderCopy& f, const std::string&, const std::string&) {
+             std::filesystem::remove(f.dir / "Textures/brick_steel.bmp");
+         },
+         1,
+         {"Setting.ini: picture 5 Textures/brick_steel.bmp: Failed to open DIB file",
+          "1 problem\n"}},
+        {"a damaged sound and a broken level",
+         [](const GameFolderCopy& f, const std::string&, const std::string&) {
+             f.write("Sounds/bounce.wav", "RIFF");
+             f.write("Levels/Level_03.lvl", "2 0 0.5 1 0 0.05 0.5 1 0\n");
+         },
+         1,
+         {"Setting.ini: sound 2 Sounds/bounce.wav: ",
+          "Levels/Level_03.lvl: record 2: brick at (0.05, 0.5) overlaps record 1\n",
+          "2 problems\n"}},
+        {"a missing level and a short list",
+         [](const GameFolderCopy& f, const std::string& assets, const std::string&) {
+             f.write("Setting.ini", assets + "3 Levels/Level_01.lvl Levels/Nowhere.lvl\n");
+         },
+         1,
+         {"Setting.ini: level 2 Levels/Nowhere.lvl: cannot be opened\n",
+          "Setting.ini: the level count is 3, but only 2 names follow\n"}},
+    };
+    for (const auto& c : cases) {
+        GameFolderCopy folder;
+        c.change(folder, assets, tenLevels);
+        RunResult run = runLevelcheck((folder.dir / "Setting.ini").string());
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name << ":\n" << run.output;
+        for (const std::string& line : c.says) {
+            EXPECT_NE(run.output.find(line), std::string::npos)
+                << c.name << ": no \"" << line << "\" in:\n"
+                << run.output;
+        }
+    }
+}
