@@ -29,6 +29,7 @@ readers=(
   "level_loader 4096 data/Levels tests/fixtures/levels tools/tests/fixtures"
   "video_settings 4096 data/Video.ini"
   "totals_reader 4096 data/Scores.ini"
+  "options_reader 4096"
 )
 
 pids=()

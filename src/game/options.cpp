@@ -45,9 +45,16 @@ void readOptions() {
 
 bool writeOptions() {
     std::string target = resolveFileLink(OPTIONS_FILE);
+    // Under the lock every writer takes: the browser's tabs each keep a copy
+    // of the lasting files, and the lock brings this one up to date first.
+    std::string lockPath = target + ".lock";
+    FileLock lock;
+    bool locked = lockFile(lockPath.c_str(), &lock);
     const char* text = soundMuted() ? "Sound off\n" : "Sound on\n";
     bool saved = isFileWritable(target.c_str()) &&
                  replaceFileAtomically(target.c_str(), text, std::strlen(text));
+    if (saved && locked) removeStaleTemporaries(target.c_str());
+    unlockFile(&lock);
     if (!saved)
         std::fprintf(stderr, "Quorvex: could not save the sound choice to %s\n", target.c_str());
     return saved;

@@ -279,7 +279,7 @@ var Quorvex = {
   // Scores.ini lives in a folder kept in IndexedDB; the game folder links to it.
   SAVE_FOLDER: '/save',
   GAME_FOLDER: '/game',
-  LASTING_FILES: ['Scores.ini'],
+  LASTING_FILES: ['Scores.ini', 'Options.ini'],
 
   // True once the kept files have been read back from IndexedDB. Without
   // that, a save could only overwrite the kept totals with fresh ones, so it
