@@ -45,7 +45,8 @@ float mapCursorToPaddleX(int cursorX) {
 void updatePaddles() {
     // The Escape toggle keeps the cursor it had when the menu opened.
     int cx = gameState.menuVisible ? gameState.savedCursorX : gameState.cursorX;
-    float steeredX = steerPaddleX(&steering, heldSteerDirection(), cx, gameState.dt);
+    float steeredX =
+        steerPaddleX(&steering, heldSteerDirection(), cx, mapCursorToPaddleX(cx), gameState.dt);
     for (int i = 0; i < paddles.count; ++i) {
         float newX = steeredX;
         placePaddle(i, newX, PADDLE_Y);

@@ -4,7 +4,6 @@
 
 #include "core/game_state.h"
 #include "core/input.h"
-#include "playfield/paddle.h"
 
 Steering steering;
 
@@ -15,8 +14,8 @@ int heldSteerDirection() {
     return (right ? 1 : 0) - (left ? 1 : 0);
 }
 
-float steerPaddleX(Steering* s, int direction, int cursorX, float dt) {
-    float mouseX = mapCursorToPaddleX(cursorX);
+float steerPaddleX(Steering* s, int direction, int cursorX, float cursorPaddleX, float dt) {
+    float mouseX = cursorPaddleX;
     // Any motion of the mouse, however small, hands the paddle back to it.
     if (!s->cursorSeen || cursorX != s->lastCursorX) s->keysSteer = false;
     s->cursorSeen = true;

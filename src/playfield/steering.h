@@ -21,7 +21,8 @@ extern Steering steering;
 
 // -1, 0 or 1 from the keys held now; left and right together cancel.
 int heldSteerDirection();
-// The paddle's x for this frame: the cursor's, mapped as always, unless the
-// keys have moved the paddle and the cursor has stayed where it was since.
-float steerPaddleX(Steering* s, int direction, int cursorX, float dt);
+// The paddle's x for this frame: the cursor's (`cursorPaddleX`, the cursor
+// x mapped as always), unless the keys have moved the paddle and the cursor
+// has stayed where it was since.
+float steerPaddleX(Steering* s, int direction, int cursorX, float cursorPaddleX, float dt);
 void resetSteering();

@@ -67,11 +67,11 @@ TEST_F(SteeringTest, AcceleratesWithinATenthOfASecondToASteadySpeed) {
         SCOPED_TRACE(dt);
         Steering s{};
         // The mouse placed the paddle far left.
-        float previous = steerPaddleX(&s, 0, 100, dt);
+        float previous = steerPaddleX(&s, 0, 100, mapCursorToPaddleX(100), dt);
         float t = 0;
         float reachedAt = -1;
         while (t < 0.6f) {
-            float now = steerPaddleX(&s, 1, 100, dt);
+            float now = steerPaddleX(&s, 1, 100, mapCursorToPaddleX(100), dt);
             t += dt;
             float speed = (now - previous) / dt;
             EXPECT_GT(speed, 0);
@@ -89,9 +89,9 @@ TEST_F(SteeringTest, AcceleratesWithinATenthOfASecondToASteadySpeed) {
 
 TEST_F(SteeringTest, ATurnStartsSlowAgain) {
     Steering s{};
-    for (int i = 0; i < 30; ++i) steerPaddleX(&s, 1, 400, FRAME);
-    float before = steerPaddleX(&s, 1, 400, FRAME);
-    float after = steerPaddleX(&s, -1, 400, FRAME);
+    for (int i = 0; i < 30; ++i) steerPaddleX(&s, 1, 400, mapCursorToPaddleX(400), FRAME);
+    float before = steerPaddleX(&s, 1, 400, mapCursorToPaddleX(400), FRAME);
+    float after = steerPaddleX(&s, -1, 400, mapCursorToPaddleX(400), FRAME);
     EXPECT_NEAR(before - after, STEER_TOP_SPEED / 6 * FRAME, 1e-5f);
 }
 
