@@ -8,6 +8,7 @@ and keeps its screenshots and the game's output in SHOTS/NAME/.
 """
 
 import argparse
+import errno
 import os
 import signal
 import subprocess
@@ -1347,25 +1348,9 @@ def tap_key(s, game, keysym):
     game.frames(3)
 
 
-def hold_key_until_still(s, game, keysym, what, limit=10):
-    """Holds the key until the paddle stands still in three shots running
-    with the key still down; returns the last of them."""
-    band = paddle_band(s)
-    s.x.drain_frames()
-    s.x.key(keysym, True)
-    try:
-        previous, still = s.shot(what + "-held"), 0
-        deadline = time.monotonic() + limit
-        while still < 3:
-            check(time.monotonic() < deadline, "%s: the paddle did not come to a stop within %g s" % (what, limit))
-            game.frames(5)
-            now = s.shot(what + "-held")
-            still = still + 1 if not changed_pixels(previous, now, band) else 0
-            previous = now
-        return previous
-    finally:
-        s.x.key(keysym, False)
-        game.frames(3)
+def hold_key_until_still(s, game, keysym, what):
+    """Holds the key until the paddle stands still with it still down; returns that shot."""
+    return hold_until_still(s, game, lambda down: s.x.key(keysym, down), what)
 
 
 def check_paddle_like_pointer(s, game, keys_shot, pointer_x, what):
@@ -1519,6 +1504,105 @@ def mute_key(args):
         check(game.wait_exit() == 0, "the game did not end with code 0 when stopped")
 
 
+# SDL's button numbers of the virtual pad.
+PAD_A, PAD_START, PAD_LEFT, PAD_RIGHT = 0, 6, 13, 14
+
+
+class VirtualPad:
+    """The pad the virtual-pad library plugs into the game, moved through its FIFO."""
+
+    def __init__(self, s):
+        check(s.args.virtual_pad, "the gamepad scenario needs --virtual-pad")
+        self.path = os.path.join(s.tmp, "pad")
+        os.mkfifo(self.path)
+        self.env = {"LD_PRELOAD": os.path.abspath(s.args.virtual_pad), "QUORVEX_VIRTUAL_PAD": self.path}
+        self.fifo = None
+
+    def send(self, line):
+        deadline = time.monotonic() + 10
+        while self.fifo is None:
+            # The game opens its end as soon as its pad is plugged in.
+            try:
+                self.fifo = os.open(self.path, os.O_WRONLY | os.O_NONBLOCK)
+            except OSError as error:
+                check(error.errno == errno.ENXIO, "the pad's FIFO: %s" % error)
+                check(time.monotonic() < deadline, "the game plugged in no virtual pad within 10 s")
+                time.sleep(0.05)
+        os.write(self.fifo, (line + "\n").encode())
+
+    def button(self, index):
+        return lambda down: self.send("button %d %d" % (index, 1 if down else 0))
+
+    def stick(self, x):
+        return lambda down: self.send("axis 0 %d" % (x if down else 0))
+
+    def tap(self, game, index):
+        game.session.x.drain_frames()
+        self.button(index)(True)
+        game.frames(3)
+        self.button(index)(False)
+        game.frames(3)
+
+
+def hold_until_still(s, game, press, what, limit=10):
+    """Holds a control (press(True), press(False)) until the paddle stands
+    still in three shots running; returns the last of them."""
+    band = paddle_band(s)
+    s.x.drain_frames()
+    press(True)
+    try:
+        previous, still = s.shot(what + "-held"), 0
+        deadline = time.monotonic() + limit
+        while still < 3:
+            check(time.monotonic() < deadline, "%s: the paddle did not come to a stop within %g s" % (what, limit))
+            game.frames(5)
+            now = s.shot(what + "-held")
+            still = still + 1 if not changed_pixels(previous, now, band) else 0
+            previous = now
+        return previous
+    finally:
+        press(False)
+        game.frames(3)
+
+
+def gamepad(args):
+    """A gamepad (SDL's virtual one): A over "New game" starts, the D-pad
+    and the stick steer to the ends of the mouse's travel, A launches and
+    the brick breaks, Start opens and closes the menu."""
+    brick = (-0.85, -0.3, 1, 0)
+    with Session(args, "gamepad", video=(800, 600)) as s:
+        s.use_tones()
+        s.use_levels([[brick], [(0.0, 0.6, 1, 0)]])
+        pad = VirtualPad(s)
+        game = s.start(env=pad.env)
+        game.wait_window()
+        picture = MenuPicture(s)
+        game.move(*button_centre(s, "New game"))
+        pad.tap(game, PAD_A)
+        check(hud_lives(s.shot("started")), "A over \"New game\" did not start a game")
+        game.move(s.width // 2, s.height // 2)
+        right = hold_until_still(s, game, pad.button(PAD_RIGHT), "d-pad-right")
+        check_paddle_like_pointer(s, game, right, s.width, "d-pad right end")
+        left = hold_until_still(s, game, pad.stick(-30000), "stick-left")
+        check_paddle_like_pointer(s, game, left, 0, "stick left end")
+        hold_until_still(s, game, pad.stick(30000), "stick-right")
+        hold_until_still(s, game, pad.button(PAD_LEFT), "d-pad-left")
+        mark = game.sound_mark()
+        pad.tap(game, PAD_A)
+        heard = game.wait_tones([BRICK_DESTROYED], mark, limit=15)
+        check(heard[BRICK_DESTROYED], "within 15 s of A the brick did not break")
+        game.frames(25)  # past the 20 frames between two toggles
+        pad.tap(game, PAD_START)
+        check(picture.match(s.shot("start-menu"), skip=[cursor_box(s, s.pointer())]) >= 0.9,
+              "Start did not open the menu")
+        game.frames(25)
+        pad.tap(game, PAD_START)
+        shot = s.shot("start-resumed")
+        check(hud_lives(shot) and hud_bricks(shot), "Start again did not close the menu")
+        game.stop()
+        check(game.wait_exit() == 0, "the game did not end with code 0 when stopped")
+
+
 SCENARIOS = {
     f.__name__: f
     for f in (
@@ -1553,6 +1637,7 @@ SCENARIOS = {
         same_as_linux,
         keyboard_steers,
         mute_key,
+        gamepad,
     )
 }
 
