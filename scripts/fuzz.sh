@@ -30,6 +30,7 @@ readers=(
   "video_settings 4096 data/Video.ini"
   "totals_reader 4096 data/Scores.ini"
   "level_check 4096 data/Levels tools/tests/fixtures"
+  "options_reader 4096"
 )
 
 pids=()

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/controls.h"
 #include "app/frame_pacer.h"
 #include "app/input_latch.h"
 #include "app/video_settings.h"
@@ -16,6 +17,7 @@
 #include "game/flow.h"
 #include "game/frame.h"
 #include "game/menu.h"
+#include "game/options.h"
 #include "game/totals.h"
 #include "platform/clock.h"
 #include "platform/cursor.h"
@@ -33,6 +35,7 @@ void startUp() {
     hideSystemCursor();                // 3
     loadAssetManifest("Setting.ini");  // 5
     readTotals();                      // 6
+    readOptions();                     // the sound as the player left it
     loadLevel(startUpLevel());         // 7: a fixed path, not the list's first entry
     setScoreAndLives(0, 3);            // 8
     addMenuButtons();                  // 9
@@ -56,10 +59,10 @@ void windowProc(const Message& message) {
             requestQuit();
             break;
         case MsgKeyDown:
-            pressInput(message.key);
+            onKeyDown(message.key);
             break;
         case MsgKeyUp:
-            releaseInput(message.key);
+            onKeyUp(message.key);
             break;
         case MsgLeftButtonDown:
             pressInput(LEFT_BUTTON_INPUT);
@@ -124,7 +127,7 @@ LoopPass runLoopPass() {
     finishInputFrame();
     // The pointer stays in the window while playing; the menu, and Escape at
     // once, let it go.
-    confineCursor(!gameState.menuVisible && !keyDown[KeyEscape]);
+    confineCursor(!gameState.menuVisible && !menuKeyHeld());
     finishFrame(&pacer, end, drew, end - swapStart);
     return drew ? PassRenderedFrame : PassIdleFrame;
 }

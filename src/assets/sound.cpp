@@ -13,6 +13,7 @@ int soundCount;
 namespace {
 ALCdevice* audioDevice = nullptr;
 ALCcontext* audioContext = nullptr;
+bool muted = false;
 }  // namespace
 
 bool initAudio() {
@@ -58,7 +59,18 @@ void loadSound(const char* path) {
     openAl.sourcei(soundSources[slot], AL_BUFFER, static_cast<ALint>(soundBuffers[slot]));
 }
 
+void setSoundMuted(bool mute) {
+    muted = mute;
+    if (!mute || !audioAvailable()) return;
+    // What is playing goes quiet at once too, not only what comes next.
+    for (int slot = 0; slot < soundCount; ++slot) openAl.sourceStop(soundSources[slot]);
+}
+
+bool soundMuted() {
+    return muted;
+}
+
 void playSound(int slot) {
-    if (!audioAvailable() || slot < 0 || slot >= soundCount) return;
+    if (muted || !audioAvailable() || slot < 0 || slot >= soundCount) return;
     openAl.sourcePlay(soundSources[slot]);
 }

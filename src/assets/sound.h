@@ -16,4 +16,7 @@ bool audioAvailable();
 void loadSound(const char* path);
 // The OpenAL format (an ALenum) of samples of 1 or 2 channels of 8 or 16 bits.
 int openAlFormat(int channels, int bitsPerSample);
+// Played while muted, a sound is skipped; muting stops the sounds playing.
+void setSoundMuted(bool mute);
+bool soundMuted();
 void playSound(int slot);

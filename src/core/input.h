@@ -21,7 +21,18 @@ enum Key : uint8_t {
     Key0 = '0',
     Key9 = '9',
     KeyA = 'A',
+    KeyD = 'D',
+    KeyM = 'M',
     KeyZ = 'Z',
+    // A gamepad's controls, under the codes Windows gives them, so every back
+    // end reports the pad as keys. The stick leaning left or right counts as
+    // a key of its own, apart from the D-pad.
+    KeyPadA = 0xC3,
+    KeyPadLeft = 0xCD,
+    KeyPadRight = 0xCE,
+    KeyPadStart = 0xCF,
+    KeyStickRight = 0xD5,
+    KeyStickLeft = 0xD6,
 };
 
 enum MessageKind {

@@ -17,6 +17,8 @@ constexpr float LEVEL_START_SECONDS = 1.5f;
 constexpr float LEVEL_START_FADE = 0.5f;
 constexpr float GAME_OVER_SECONDS = 3.0f;
 constexpr float GAME_OVER_FADE = 0.5f;
+constexpr float SOUND_SECONDS = 1.2f;
+constexpr float SOUND_FADE = 0.4f;
 // The font slots createFontsForWidth fills.
 constexpr int SMALL_FONT = 0;
 constexpr int LARGE_FONT = 1;
@@ -28,9 +30,13 @@ struct Captions {
     uint32_t gameOverStartMs;
     float gameOverAge;  // seconds of the frame clock
     char gameOverResult[64];
+    bool soundShown;
+    bool soundOn;
+    uint32_t soundStartMs;
+    float soundAge;  // seconds of the frame clock
 };
 
-Captions captions = {0, LEVEL_START_SECONDS, false, 0, 0, {}};
+Captions captions = {0, LEVEL_START_SECONDS, false, 0, 0, {}, false, true, 0, 0};
 
 float fadeOut(float age, float total, float fade) {
     if (age >= total) return 0;
@@ -122,9 +128,17 @@ void dismissGameOverCaption() {
     captions.gameOverShown = false;
 }
 
+void showSoundCaption(bool soundOn) {
+    captions.soundShown = true;
+    captions.soundOn = soundOn;
+    captions.soundStartMs = gameState.lastMs;
+    captions.soundAge = 0;
+}
+
 void clearCaptions() {
     captions.levelStartAge = LEVEL_START_SECONDS;
     captions.gameOverShown = false;
+    captions.soundShown = false;
 }
 
 void updateCaptions() {
@@ -134,9 +148,19 @@ void updateCaptions() {
         captions.gameOverAge = (gameState.lastMs - captions.gameOverStartMs) * 0.001f;
         if (captions.gameOverAge >= GAME_OVER_SECONDS) captions.gameOverShown = false;
     }
+    if (captions.soundShown) {
+        captions.soundAge = (gameState.lastMs - captions.soundStartMs) * 0.001f;
+        if (captions.soundAge >= SOUND_SECONDS) captions.soundShown = false;
+    }
 }
 
 bool currentCaption(Caption* caption) {
+    if (captions.soundShown) {
+        setCaption(caption, gameState.menuVisible ? gameOverCaptionArea : playCaptionArea,
+                   captions.soundOn ? "Sound on" : "Sound off", "",
+                   fadeOut(captions.soundAge, SOUND_SECONDS, SOUND_FADE));
+        return true;
+    }
     if (gameState.menuVisible) {
         if (!captions.gameOverShown) return false;
         setCaption(caption, gameOverCaptionArea, "Game over", captions.gameOverResult,

@@ -16,6 +16,9 @@ void showGameOverCaption(int score, int bricks);
 // The first click after a game over takes its caption away.
 void dismissGameOverCaption();
 void clearCaptions();
+// "Sound off" or "Sound on" for about a second of the frame clock, over
+// whatever else a caption would say then, in play and over the menu alike.
+void showSoundCaption(bool soundOn);
 
 // Advances the fades: the level caption by game time, the game-over caption
 // by the frame clock (game time stands still under the menu).

@@ -192,8 +192,12 @@ void handleMenuClicks() {
     }
 }
 
+bool menuKeyHeld() {
+    return keyDown[KeyEscape] || keyDown[KeyPadStart];
+}
+
 void handleEscape() {
-    if (keyDown[KeyEscape] && gameState.escTimer >= 1.0f) {
+    if (menuKeyHeld() && gameState.escTimer >= 1.0f) {
         gameState.escTimer = 0;
         if (!gameState.menuVisible) {
             gameState.menuVisible = true;

@@ -37,6 +37,8 @@ void addMenuButtons();
 void updateMenuHover();
 void drawMenu();
 void handleMenuClicks();
+// Escape, or a pad's Start, held now.
+bool menuKeyHeld();
 // The Escape toggle, then the cursor of this frame: opening the menu saves
 // the position read in the frame before.
 void handleEscape();

@@ -37,6 +37,7 @@ struct OpenAlEntryPoints {
     void (*genSources)(ALsizei count, ALuint* sources);
     void (*sourcei)(ALuint source, ALenum parameter, ALint value);
     void (*sourcePlay)(ALuint source);
+    void (*sourceStop)(ALuint source);
 };
 
 // Valid only after loadOpenAl returned true.

@@ -5,6 +5,7 @@
 #include "playfield/kinds.h"
 #include "playfield/segments.h"
 #include "playfield/sprites.h"
+#include "playfield/steering.h"
 
 void addPaddle(float x, float y, float width, float height, float spriteOffsetX,
                float spriteOffsetY) {
@@ -42,10 +43,12 @@ float mapCursorToPaddleX(int cursorX) {
 }
 
 void updatePaddles() {
+    // The Escape toggle keeps the cursor it had when the menu opened.
+    int cx = gameState.menuVisible ? gameState.savedCursorX : gameState.cursorX;
+    float steeredX =
+        steerPaddleX(&steering, heldSteerDirection(), cx, mapCursorToPaddleX(cx), gameState.dt);
     for (int i = 0; i < paddles.count; ++i) {
-        // The Escape toggle keeps the cursor it had when the menu opened.
-        int cx = gameState.menuVisible ? gameState.savedCursorX : gameState.cursorX;
-        float newX = mapCursorToPaddleX(cx);
+        float newX = steeredX;
         placePaddle(i, newX, PADDLE_Y);
         Paddle& p = paddles[i];
         // Per frame, not per second: the lean follows how far the hand moved.

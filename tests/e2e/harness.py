@@ -397,6 +397,7 @@ def parse_args(argv):
     parser.add_argument("--openal-recorder", help="the recording OpenAL32.dll of the Windows runs")
     parser.add_argument("--linux-binary", help="the desktop game, for comparing the Windows one with it")
     parser.add_argument("--installer", help="the Windows installer, for its install and uninstall under Wine")
+    parser.add_argument("--virtual-pad", help="the library that plugs a virtual gamepad into the desktop game")
     parser.add_argument("--wm", action="store_true",
                         help="run under a window manager (openbox) on a larger screen, the window placed away from (0, 0)")
     return parser.parse_args(argv)
@@ -619,14 +620,15 @@ class Session:
 
     # the game
 
-    def start(self, audio="wave", unset=(), paced=False, arguments=()):
+    def start(self, audio="wave", unset=(), paced=False, arguments=(), env=None):
         """Starts the game. audio: "wave" captures its sound, "none" leaves it
-        no device; unset: environment variables the game does not get. The
+        no device; unset: environment variables the game does not get; env:
+        more variables for it. The
         scenarios count the frames the game presents, so it runs unpaced and
         draws every frame; paced, it runs as a player's does. arguments: its
         command line after the program."""
         check(self.game is None or self.game.proc.poll() is not None, "the game is still running")
-        self.game = Game(self, audio, unset, paced, arguments)
+        self.game = Game(self, audio, unset, paced, arguments, env)
         return self.game
 
     def shot(self, label, whole=False):
@@ -719,7 +721,7 @@ class Session:
 
 
 class Game:
-    def __init__(self, session, audio, unset=(), paced=False, arguments=()):
+    def __init__(self, session, audio, unset=(), paced=False, arguments=(), extra_env=None):
         self.session = session
         folder = session.folder
         self.capture = Capture(os.path.join(session.tmp, "out.wav"))
@@ -745,6 +747,7 @@ class Game:
             env["QUORVEX_UNPACED"] = "1"
         for name in unset:
             env.pop(name, None)
+        env.update(extra_env or {})
         command = ["./quorvex"]
         if session.args.wine:
             command = [session.args.wine, session.program]

@@ -75,6 +75,9 @@ RECORDER_EXPORT void alSourcei(ALuint source, ALenum parameter, ALint value) {
     if (parameter == AL_BUFFER) sourceBuffers[source] = value;
 }
 
+// Muting stops what plays; the log keeps only what began.
+RECORDER_EXPORT void alSourceStop(ALuint) {}
+
 RECORDER_EXPORT void alSourcePlay(ALuint source) {
     if (!record) return;
     std::fprintf(record, "play %lld %d\n", nowMs(), sourceBuffers[source]);

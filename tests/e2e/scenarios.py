@@ -9,6 +9,7 @@ and keeps its screenshots and the game's output in SHOTS/NAME/.
 
 import argparse
 import glob
+import errno
 import os
 import shutil
 import signal
@@ -1602,6 +1603,272 @@ def level_file(args):
                   "after the box the folder's first level is not drawn at (%g, %g)" % (x, y))
 
 
+def tap_key(s, game, keysym):
+    """One press of a key, held over a few frames."""
+    s.x.drain_frames()
+    s.x.key(keysym, True)
+    try:
+        game.frames(3)
+    finally:
+        s.x.key(keysym, False)
+    game.frames(3)
+
+
+def hold_key_until_still(s, game, keysym, what):
+    """Holds the key until the paddle stands still with it still down; returns that shot."""
+    return hold_until_still(s, game, lambda down: s.x.key(keysym, down), what)
+
+
+def check_paddle_like_pointer(s, game, keys_shot, pointer_x, what):
+    """The paddle the keys left stands where the pointer at pointer_x puts it:
+    moving the pointer there hands the paddle to the mouse without a jump."""
+    band = paddle_band(s)
+    game.move(pointer_x, s.height // 2)
+    mouse_shot = s.shot(what.replace(" ", "-") + "-pointer")
+    expected = min(max(paddle_pixel_x(s, pointer_x), 60), s.width - 60)
+    shift = paddle_shift(keys_shot, mouse_shot, band, expected)
+    check(abs(shift) <= 2, "%s: the keys left the paddle %d pixels from where the pointer at %d puts it"
+          % (what, -shift, pointer_x))
+
+
+def keyboard_steers(args):
+    """The arrow keys move the paddle across and stop at the ends of the
+    mouse's travel; the mouse takes over at its first motion; Space launches
+    the ball and the brick above breaks."""
+    # Straight above the paddle at the left end of its travel.
+    brick = (-0.85, -0.3, 1, 0)
+    with Session(args, "keyboard_steers", video=(800, 600)) as s:
+        s.use_tones()
+        s.use_levels([[brick], [(0.0, 0.6, 1, 0)]])
+        game = s.start()
+        game.wait_window()
+        game.press(*button_centre(s, "New game"))
+        middle = (s.width // 2, s.height // 2)
+        game.move(*middle)
+        start = s.shot("middle")
+        check_paddle_at(s, start, middle[0], "before any key")
+        band = paddle_band(s)
+        s.x.drain_frames()
+        s.x.key("Right", True)
+        try:
+            game.frames(6)
+            moving = s.shot("right-moving")
+        finally:
+            s.x.key("Right", False)
+        game.frames(3)
+        shift = paddle_shift(start, moving, band, paddle_pixel_x(s, middle[0]))
+        check(shift > 0, "holding Right did not move the paddle right (%d pixels)" % shift)
+        check(s.pointer() == middle, "the keys moved the pointer to %r" % (s.pointer(),))
+        right = hold_key_until_still(s, game, "Right", "right-end")
+        check_paddle_like_pointer(s, game, right, s.width, "right end")
+        left = hold_key_until_still(s, game, "Left", "left-end")
+        check_paddle_like_pointer(s, game, left, 0, "left end")
+        # A and D steer as the arrows do, and from where the mouse put it.
+        game.move(*middle)
+        centred = s.shot("middle-again")
+        check_paddle_at(s, centred, middle[0], "the pointer back in the middle")
+        s.x.drain_frames()
+        s.x.key("a", True)
+        try:
+            game.frames(6)
+        finally:
+            s.x.key("a", False)
+        game.frames(3)
+        shift = paddle_shift(centred, s.shot("a-held"), band, paddle_pixel_x(s, middle[0]))
+        check(shift < 0, "holding A did not move the paddle left (%d pixels)" % shift)
+        hold_key_until_still(s, game, "Left", "left-end-again")
+        mark = game.sound_mark()
+        tap_key(s, game, "space")
+        deadline = time.monotonic() + 15
+        while True:
+            heard = game.tones_since(mark)
+            if heard[BRICK_DESTROYED] and (heard[LEVEL_DONE_A] or heard[LEVEL_DONE_B]):
+                break
+            check(time.monotonic() < deadline, "within 15 s of Space the brick did not break with its sounds")
+            time.sleep(0.3)
+        broken = s.shot("broken")
+        check_caption(broken, PLAY_CAPTION, "Level 1 complete", "Click to go on", "after Space")
+        tap_key(s, game, "space")
+        check_caption(s.shot("next-level"), PLAY_CAPTION, "Level 2", None, "Space on a finished level")
+        game.stop()
+        check(game.wait_exit() == 0, "the game did not end with code 0 when stopped")
+
+
+def caption_width(image, area, what):
+    head, _ = caption_lines(image, area)
+    check(head is not None, "%s: no caption" % what)
+    return head[1] - head[0] + 1
+
+
+def break_brick_silently(s, game, brick, what):
+    """Launches with a click and waits until the brick is gone; nothing may be heard."""
+    game.move(s.width // 2, s.height // 2)
+    mark = game.sound_mark()
+    game.press()
+    box = brick_box(s.shot(what + "-launched"), brick[0], brick[1])
+    deadline = time.monotonic() + 15
+    while True:
+        shot = s.shot(what + "-flying")
+        if grey_share(shot, box) > 0.95 and caption_lines(shot, PLAY_CAPTION)[0]:
+            break
+        check(time.monotonic() < deadline, "%s: the brick did not break within 15 s" % what)
+        time.sleep(0.3)
+    game.frames(20)  # past the sounds' start, were any made
+    check(not game.heard_anything(mark), "%s: sound was heard with the sound off" % what)
+
+
+def mute_key(args):
+    """M turns all sound off, says so, and Options.ini keeps it for the next
+    start; a second M brings the sound back."""
+    brick = (0.0, -0.3, 1, 0)
+    with Session(args, "mute_key", video=(800, 600)) as s:
+        s.use_tones()
+        s.use_levels([[brick], [brick]])
+        game = s.start()
+        game.wait_window()
+        tap_key(s, game, "m")
+        menu_off = s.shot("menu-sound-off")
+        check_caption(menu_off, GAME_OVER_CAPTION, "Sound off", None, "M over the menu")
+        off_width = caption_width(menu_off, GAME_OVER_CAPTION, "M over the menu")
+        check(s.read("Options.ini") == b"Sound off\n", "Options.ini holds %r after M" % s.read("Options.ini"))
+        game.press(*button_centre(s, "New game"))
+        break_brick_silently(s, game, brick, "muted")
+        game.stop()
+        check(game.wait_exit() == 0, "the game did not end with code 0 when stopped")
+
+        game = s.start()
+        game.wait_window()
+        check_no_caption(s.shot("restarted"), GAME_OVER_CAPTION, "the next start")
+        game.press(*button_centre(s, "New game"))
+        break_brick_silently(s, game, brick, "muted-after-restart")
+        tap_key(s, game, "m")
+        play_on = s.shot("play-sound-on")
+        check_caption(play_on, PLAY_CAPTION, "Sound on", None, "M in play")
+        on_width = caption_width(play_on, PLAY_CAPTION, "M in play")
+        want = LARGE_ADVANCE[s.width]
+        check(abs(off_width - on_width - want) <= 3, "\"Sound off\" is %d pixels wide and \"Sound on\" %d: "
+              "they do not differ by one letter" % (off_width, on_width))
+        check(s.read("Options.ini") == b"Sound on\n", "Options.ini holds %r after the second M" % s.read("Options.ini"))
+        deadline = time.monotonic() + 5
+        while True:
+            done = s.shot("level-done")
+            head, _ = caption_lines(done, PLAY_CAPTION)
+            if head and head[1] - head[0] + 1 > on_width + 2 * want:
+                break
+            check(time.monotonic() < deadline, "the \"Sound on\" caption did not give way within 5 s")
+            time.sleep(0.2)
+        # The headline alone: a star beside the small second line can stretch its measure.
+        width = len("Level 1 complete") * want
+        check(width - 2 * want <= head[1] - head[0] + 1 <= width,
+              "after the sound caption the headline is %d pixels wide, not \"Level 1 complete\"" % (head[1] - head[0] + 1))
+        game.press()
+        mark = game.sound_mark()
+        game.press()
+        heard = game.wait_tones([BRICK_HIT, BRICK_DESTROYED], mark, limit=15)
+        check(heard[BRICK_HIT] and heard[BRICK_DESTROYED], "with the sound on again the brick broke unheard")
+        game.stop()
+        check(game.wait_exit() == 0, "the game did not end with code 0 when stopped")
+
+
+# SDL's button numbers of the virtual pad.
+PAD_A, PAD_START, PAD_LEFT, PAD_RIGHT = 0, 6, 13, 14
+
+
+class VirtualPad:
+    """The pad the virtual-pad library plugs into the game, moved through its FIFO."""
+
+    def __init__(self, s):
+        check(s.args.virtual_pad, "the gamepad scenario needs --virtual-pad")
+        self.path = os.path.join(s.tmp, "pad")
+        os.mkfifo(self.path)
+        self.env = {"LD_PRELOAD": os.path.abspath(s.args.virtual_pad), "QUORVEX_VIRTUAL_PAD": self.path}
+        self.fifo = None
+
+    def send(self, line):
+        deadline = time.monotonic() + 10
+        while self.fifo is None:
+            # The game opens its end as soon as its pad is plugged in.
+            try:
+                self.fifo = os.open(self.path, os.O_WRONLY | os.O_NONBLOCK)
+            except OSError as error:
+                check(error.errno == errno.ENXIO, "the pad's FIFO: %s" % error)
+                check(time.monotonic() < deadline, "the game plugged in no virtual pad within 10 s")
+                time.sleep(0.05)
+        os.write(self.fifo, (line + "\n").encode())
+
+    def button(self, index):
+        return lambda down: self.send("button %d %d" % (index, 1 if down else 0))
+
+    def stick(self, x):
+        return lambda down: self.send("axis 0 %d" % (x if down else 0))
+
+    def tap(self, game, index):
+        game.session.x.drain_frames()
+        self.button(index)(True)
+        game.frames(3)
+        self.button(index)(False)
+        game.frames(3)
+
+
+def hold_until_still(s, game, press, what, limit=10):
+    """Holds a control (press(True), press(False)) until the paddle stands
+    still in three shots running; returns the last of them."""
+    band = paddle_band(s)
+    s.x.drain_frames()
+    press(True)
+    try:
+        previous, still = s.shot(what + "-held"), 0
+        deadline = time.monotonic() + limit
+        while still < 3:
+            check(time.monotonic() < deadline, "%s: the paddle did not come to a stop within %g s" % (what, limit))
+            game.frames(5)
+            now = s.shot(what + "-held")
+            still = still + 1 if not changed_pixels(previous, now, band) else 0
+            previous = now
+        return previous
+    finally:
+        press(False)
+        game.frames(3)
+
+
+def gamepad(args):
+    """A gamepad (SDL's virtual one): A over "New game" starts, the D-pad
+    and the stick steer to the ends of the mouse's travel, A launches and
+    the brick breaks, Start opens and closes the menu."""
+    brick = (-0.85, -0.3, 1, 0)
+    with Session(args, "gamepad", video=(800, 600)) as s:
+        s.use_tones()
+        s.use_levels([[brick], [(0.0, 0.6, 1, 0)]])
+        pad = VirtualPad(s)
+        game = s.start(env=pad.env)
+        game.wait_window()
+        picture = MenuPicture(s)
+        game.move(*button_centre(s, "New game"))
+        pad.tap(game, PAD_A)
+        check(hud_lives(s.shot("started")), "A over \"New game\" did not start a game")
+        game.move(s.width // 2, s.height // 2)
+        right = hold_until_still(s, game, pad.button(PAD_RIGHT), "d-pad-right")
+        check_paddle_like_pointer(s, game, right, s.width, "d-pad right end")
+        left = hold_until_still(s, game, pad.stick(-30000), "stick-left")
+        check_paddle_like_pointer(s, game, left, 0, "stick left end")
+        hold_until_still(s, game, pad.stick(30000), "stick-right")
+        hold_until_still(s, game, pad.button(PAD_LEFT), "d-pad-left")
+        mark = game.sound_mark()
+        pad.tap(game, PAD_A)
+        heard = game.wait_tones([BRICK_DESTROYED], mark, limit=15)
+        check(heard[BRICK_DESTROYED], "within 15 s of A the brick did not break")
+        game.frames(25)  # past the 20 frames between two toggles
+        pad.tap(game, PAD_START)
+        check(picture.match(s.shot("start-menu"), skip=[cursor_box(s, s.pointer())]) >= 0.9,
+              "Start did not open the menu")
+        game.frames(25)
+        pad.tap(game, PAD_START)
+        shot = s.shot("start-resumed")
+        check(hud_lives(shot) and hud_bricks(shot), "Start again did not close the menu")
+        game.stop()
+        check(game.wait_exit() == 0, "the game did not end with code 0 when stopped")
+
+
 SCENARIOS = {
     f.__name__: f
     for f in (
@@ -1638,6 +1905,9 @@ SCENARIOS = {
         windows_readonly_folder,
         windows_installer,
         level_file,
+        keyboard_steers,
+        mute_key,
+        gamepad,
     )
 }
 

@@ -11,10 +11,12 @@
 #include "app/video_settings.h"
 #include "assets/bmp.h"
 #include "assets/manifest.h"
+#include "assets/sound.h"
 #include "assets/textures.h"
 #include "assets/wav.h"
 #include "core/game_state.h"
 #include "game/flow.h"
+#include "game/options.h"
 #include "game/totals.h"
 #include "platform/window.h"
 #include "playfield/level.h"
@@ -140,6 +142,20 @@ inline std::string checkTotalsRoundTrip() {
     if (gameState.totalScore != score || gameState.totalBricks != bricksDone) {
         return "the totals written back read differently";
     }
+    return "";
+}
+
+// Reads Options.ini of the working directory, writes the choice back and
+// reads it again: the file is then exactly the documented text, read the same.
+inline std::string checkOptionsRoundTrip() {
+    bool soundOn = readSoundOption(OPTIONS_FILE);
+    setSoundMuted(!soundOn);
+    if (!writeOptions()) return "the options could not be written back";
+    if (readWholeFile(OPTIONS_FILE) != (soundOn ? "Sound on\n" : "Sound off\n"))
+        return "Options.ini is not exactly \"Sound on\" or \"Sound off\"";
+    if (readSoundOption(OPTIONS_FILE) != soundOn)
+        return "the choice written back reads differently";
+    setSoundMuted(false);
     return "";
 }
 

@@ -64,6 +64,13 @@ std::string replayTotals(const std::string& path) {
     return checkTotalsRoundTrip();
 }
 
+std::string replayOptions(const std::string& path) {
+    std::string contents = readWholeFile(path.c_str());
+    TempDir folder;
+    folder.write(OPTIONS_FILE, contents);
+    return checkOptionsRoundTrip();
+}
+
 struct Reader {
     const char* name;
     std::string (*replay)(const std::string& path);
@@ -76,6 +83,7 @@ const Reader readers[] = {
     {"level_loader", replayLevel},
     {"video_settings", replayVideoSettings},
     {"totals_reader", replayTotals},
+    {"options_reader", replayOptions},
 };
 
 TEST(FuzzRegressions, EveryKeptInputKeepsItsReadersPromises) {

@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "platform/events.h"
 
 namespace {
@@ -117,5 +121,92 @@ TEST_F(SdlEventTest, OnlyTheLeftButtonIsAButtonMessage) {
     SDL_Event quit = {};
     quit.type = SDL_QUIT;
     EXPECT_EQ(translate(quit).kind, MsgQuit);
+}
+
+// A pad through SDL's own virtual device, as a real one arrives: added, its
+// buttons and its stick reported as the game's pad keys.
+class SdlGamepadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+        int device =
+            SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                      SDL_CONTROLLER_BUTTON_MAX, 0);
+        ASSERT_GE(device, 0) << SDL_GetError();
+        joystick = SDL_JoystickOpen(device);
+        ASSERT_NE(joystick, nullptr) << SDL_GetError();
+        EXPECT_TRUE(SDL_IsGameController(device));
+        drain();
+    }
+    void TearDown() override {
+        if (joystick) SDL_JoystickClose(joystick);
+        SDL_JoystickDetachVirtual(0);
+        drain();
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
+    // The messages of everything the device reported since the last call.
+    using Messages = std::vector<std::pair<MessageKind, Key>>;
+    static Messages drain() {
+        Messages messages;
+        Message message;
+        while (pollMessage(&message)) {
+            if (message.kind != MsgOther) messages.push_back({message.kind, message.key});
+        }
+        return messages;
+    }
+    Messages button(SDL_GameControllerButton which, bool down) {
+        SDL_JoystickSetVirtualButton(joystick, which, down ? 1 : 0);
+        return drain();
+    }
+    Messages stick(Sint16 x) {
+        SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, x);
+        return drain();
+    }
+    SDL_Joystick* joystick = nullptr;
+};
+
+TEST_F(SdlGamepadTest, ButtonsArriveAsPadKeys) {
+    struct Case {
+        SDL_GameControllerButton button;
+        Key key;
+    };
+    const Case cases[] = {
+        {SDL_CONTROLLER_BUTTON_A, KeyPadA},
+        {SDL_CONTROLLER_BUTTON_START, KeyPadStart},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, KeyPadLeft},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, KeyPadRight},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(SDL_GameControllerGetStringForButton(c.button));
+        EXPECT_EQ(button(c.button, true), Messages({{MsgKeyDown, c.key}}));
+        EXPECT_EQ(button(c.button, false), Messages({{MsgKeyUp, c.key}}));
+    }
+    // The others mean nothing to the game.
+    EXPECT_TRUE(button(SDL_CONTROLLER_BUTTON_B, true).empty());
+    EXPECT_TRUE(button(SDL_CONTROLLER_BUTTON_B, false).empty());
+}
+
+// Past half its travel the stick leans; it straightens below a third, and a
+// swing from side to side between two looks is a release and a press.
+TEST_F(SdlGamepadTest, TheStickLeansLikeAHeldKey) {
+    using M = Messages;
+    EXPECT_EQ(stick(-20000), M({{MsgKeyDown, KeyStickLeft}}));
+    EXPECT_EQ(stick(-14000), M()) << "between the marks it stays leaning";
+    EXPECT_EQ(stick(-5000), M({{MsgKeyUp, KeyStickLeft}}));
+    EXPECT_EQ(stick(14000), M()) << "not yet past half";
+    EXPECT_EQ(stick(32767), M({{MsgKeyDown, KeyStickRight}}));
+    EXPECT_EQ(stick(-32768), M({{MsgKeyUp, KeyStickRight}, {MsgKeyDown, KeyStickLeft}}));
+    EXPECT_EQ(stick(0), M({{MsgKeyUp, KeyStickLeft}}));
+}
+
+// A pad unplugged with a button held lets it go: nothing stays held for good.
+TEST_F(SdlGamepadTest, UnpluggedThePadLetsGoOfItsButtons) {
+    button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
+    SDL_JoystickClose(joystick);
+    joystick = nullptr;
+    SDL_JoystickDetachVirtual(0);
+    Messages messages = drain();
+    EXPECT_NE(std::find(messages.begin(), messages.end(), std::pair{MsgKeyUp, KeyPadRight}),
+              messages.end());
 }
 }  // namespace

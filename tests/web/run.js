@@ -1086,6 +1086,202 @@ scenarios.level_editor = {
   },
 };
 
+// The first and last lit columns of the paddle's band: at the ends of its
+// travel the picture runs past the canvas's edge.
+function paddleEnds(picture) {
+  const [, y0] = picture.ndc(0, PADDLE_BAND[0]), [, y1] = picture.ndc(0, PADDLE_BAND[1]);
+  const lit = [];
+  for (let x = 0; x < picture.width; ++x) {
+    let count = 0;
+    for (let y = Math.round(y0); y < Math.round(y1); ++y) {
+      const [r, g, b] = picture.pixel(x, y);
+      if (Math.max(r, g, b) > 90 && Math.max(r, g, b) - Math.min(r, g, b) > 40) ++count;
+    }
+    if (count >= 4) lit.push(x);
+  }
+  check(lit.length > 20, 'no paddle drawn');
+  return [lit[0], lit[lit.length - 1]];
+}
+
+// Holds a control (`press(true)`, `press(false)`) until the paddle stands
+// still in three shots running; returns its ends then.
+async function holdUntilStill(game, label, press) {
+  await press(true);
+  try {
+    let previous = paddleEnds(await game.shot(label)), still = 0;
+    const deadline = Date.now() + 10000;
+    while (still < 3) {
+      check(Date.now() < deadline, `${label}: the paddle did not come to a stop`);
+      await game.frames(5);
+      const now = paddleEnds(await game.shot(label));
+      still = now[0] === previous[0] && now[1] === previous[1] ? still + 1 : 0;
+      previous = now;
+    }
+    return previous;
+  } finally {
+    await press(false);
+    await game.frames(3);
+  }
+}
+
+function holdKey(game, key) {
+  return down => (down ? game.page.keyboard.down(key) : game.page.keyboard.up(key));
+}
+
+// Steers to both ends with `right` and `left` (each a press(down) function)
+// and checks the paddle stops where the pointer at that edge puts it.
+async function steerToBothEnds(game, right, left) {
+  const ends = await holdUntilStill(game, 'right-end', right);
+  check(ends[1] >= WIDTH - 2, `the paddle stopped short of the right end (${ends})`);
+  await game.move(WIDTH - 1, HEIGHT / 2);
+  const mouse = paddleEnds(await game.shot('right-end-pointer'));
+  check(Math.abs(mouse[0] - ends[0]) <= 2, `the right end of the keys (${ends}) is not the ` +
+        `pointer's (${mouse})`);
+  const other = await holdUntilStill(game, 'left-end', left);
+  check(other[0] <= 1, `the paddle stopped short of the left end (${other})`);
+  await game.move(0, HEIGHT / 2);
+  const back = paddleEnds(await game.shot('left-end-pointer'));
+  check(Math.abs(back[1] - other[1]) <= 2, `the left end of the keys (${other}) is not the ` +
+        `pointer's (${back})`);
+  return other;
+}
+
+// A brick straight above the paddle at the left end of its travel.
+function leftEndBrick(game) {
+  fs.writeFileSync(path.join(game, 'Levels', 'Level_01.lvl'), levelText([[-0.85, -0.3, 1, 0]]));
+}
+
+scenarios.keyboard_steering = {
+  about: 'the arrows and A/D move the paddle to both ends, the mouse takes over at once, ' +
+      'Space launches and the brick breaks',
+  edit: leftEndBrick,
+  async run(game) {
+    await game.clickButton('New game');
+    await game.move(WIDTH / 2, HEIGHT / 2);
+    const middle = paddleColumn(await game.shot('middle'));
+    check(Math.abs(middle - paddleColumnFor(WIDTH / 2)) <= 3, `the paddle is at ${middle}`);
+    await steerToBothEnds(game, holdKey(game, 'ArrowRight'), holdKey(game, 'ArrowLeft'));
+    await game.move(WIDTH / 2, HEIGHT / 2);
+    const right = await holdUntilStill(game, 'd-right-end', holdKey(game, 'KeyD'));
+    check(right[1] >= WIDTH - 2, 'D did not take the paddle to the right end');
+    const left = await holdUntilStill(game, 'a-left-end', holdKey(game, 'KeyA'));
+    check(left[0] <= 1, 'A did not take the paddle to the left end');
+    await game.page.keyboard.press('Space');
+    await game.waitFor('broken', p => readNumber(p, game.font, HUD.bricks) === 0);
+    log('steered to both ends; Space broke the brick');
+  },
+};
+
+function soundsHeard(game) {
+  return game.sounds().then(s => s.started.filter(x => x.seconds > 0 && x.peak > 0.01).length);
+}
+
+// Gold caption pixels over the menu, between its two rows of buttons.
+function captionInk(picture) {
+  const [x0, y0, x1, y1] = picture.box(-1, -0.72, 1, -0.5);
+  let count = 0;
+  for (let y = y0; y < y1; ++y) {
+    for (let x = x0; x < x1; ++x) {
+      const [r, g, b] = picture.pixel(x, y);
+      if (r > 200 && g > 150 && g < 235 && b < 150 && r - b > 90) ++count;
+    }
+  }
+  return count;
+}
+
+scenarios.mute_key = {
+  about: 'M turns the sound off with a caption, the choice outlasts a reload, a second M ' +
+      'brings the sound back',
+  edit: oneBrickLevel,
+  async run(game) {
+    const before = captionInk(await game.shot('menu'));
+    await game.page.keyboard.press('KeyM');
+    await game.frames(3);
+    const after = captionInk(await game.shot('sound-off'));
+    check(after > before + 30, `no caption after M (${before} → ${after} gold pixels)`);
+    await breakOneBrick(game);
+    check(await soundsHeard(game) === 0, 'sounds played with the sound off');
+    await game.page.reload();
+    await game.page.waitForSelector('body[data-state="playing"]', {timeout: 30000});
+    await game.frames(3);
+    await breakOneBrick(game);
+    check(await soundsHeard(game) === 0, 'after a reload sounds played with the sound off');
+    await game.page.keyboard.press('KeyM');
+    await game.frames(3);
+    await game.shot('sound-on');
+    await game.page.keyboard.press('Space');  // the next level
+    await game.frames(5);
+    await game.page.keyboard.press('Space');  // its launch
+    const deadline = Date.now() + 15000;
+    while (await soundsHeard(game) === 0) {
+      check(Date.now() < deadline, 'no sound within 15 s of the launch with the sound on again');
+      await game.frames(10);
+    }
+    log('silent with M, after a reload too; heard again after the second M');
+  },
+};
+
+// A pad of the standard mapping that the scenario moves: buttons 0 (A), 9
+// (Start), 14 and 15 (the D-pad's left and right), axis 0 (the left stick).
+function fakeGamepad() {
+  const buttons = [];
+  for (let i = 0; i < 17; ++i) buttons.push({pressed: false, touched: false, value: 0});
+  window.fakePad = {id: 'test pad', index: 0, connected: true, mapping: 'standard',
+                    timestamp: 0, axes: [0, 0, 0, 0], buttons};
+  Object.defineProperty(Navigator.prototype, 'getGamepads', {
+    configurable: true, value: () => [window.fakePad, null, null, null]});
+}
+
+function padButton(game, index) {
+  return down => game.page.evaluate((i, d) => {
+    window.fakePad.buttons[i].pressed = d;
+    window.fakePad.buttons[i].value = d ? 1 : 0;
+  }, index, down);
+}
+
+function padStick(game, x) {
+  return down => game.page.evaluate(v => { window.fakePad.axes[0] = v; }, down ? x : 0);
+}
+
+async function tapPad(game, index) {
+  await padButton(game, index)(true);
+  await game.frames(3);
+  await padButton(game, index)(false);
+  await game.frames(3);
+}
+
+scenarios.gamepad = {
+  about: 'a gamepad: A clicks the hovered button and launches, the D-pad and the stick steer ' +
+      'to both ends, Start opens and closes the menu',
+  edit: leftEndBrick,
+  beforeLoad: fakeGamepad,
+  async run(game) {
+    const [x, y] = BUTTONS['New game'];
+    await game.move((x + 1) / 2 * WIDTH, (1 - y) / 2 * HEIGHT);
+    const menu = await game.shot('menu');
+    await tapPad(game, 0);
+    const playing = await game.shot('playing');
+    check(readNumber(playing, game.font, HUD.bricks) === 1, 'A over "New game" did not start a game');
+    await steerToBothEnds(game, padButton(game, 15), padStick(game, -0.8));
+    const right = await holdUntilStill(game, 'stick-right', padStick(game, 0.7));
+    check(right[1] >= WIDTH - 2, 'the stick did not take the paddle to the right end');
+    const left = await holdUntilStill(game, 'd-pad-left', padButton(game, 14));
+    check(left[0] <= 1, 'the D-pad did not take the paddle to the left end');
+    await tapPad(game, 0);
+    const broken = await game.waitFor('broken', p => readNumber(p, game.font, HUD.bricks) === 0);
+    const menuArea = broken.box(-1, -0.5, 1, 0.7);
+    await game.frames(25);
+    await tapPad(game, 9);
+    const paused = await game.shot('start-menu');
+    check(difference(menu, paused, menuArea).share < 0.05, 'Start did not show the menu');
+    await game.frames(25);
+    await tapPad(game, 9);
+    const resumed = await game.shot('start-resumed');
+    check(difference(broken, resumed, menuArea).share < 0.05, 'Start again did not play on');
+    log('the pad started, steered, launched and toggled the menu');
+  },
+};
+
 // ---------------------------------------------------------------- main
 
 async function main() {

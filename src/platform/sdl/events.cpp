@@ -33,10 +33,60 @@ Key keyFor(SDL_Keycode key) {
             return KeyNone;
     }
 }
+
+// The pad reports its controls as keys: one message per event, so the rare
+// event that means two (the stick swung from one side to the other) leaves
+// the second waiting here.
+Message padWaiting;
+bool padMessageWaiting = false;
+// The stick leans a way past half its travel and straightens below a third,
+// so a stick held near the mark does not flicker.
+int stickLean = 0;
+
+Key padKeyFor(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return KeyPadA;
+        case SDL_CONTROLLER_BUTTON_START:
+            return KeyPadStart;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return KeyPadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return KeyPadRight;
+        default:
+            return KeyNone;
+    }
+}
+
+Key stickKey(int lean) {
+    return lean < 0 ? KeyStickLeft : KeyStickRight;
+}
+
+void translateStick(Sint16 value, Message* message) {
+    int lean = value <= -16384 ? -1 : value >= 16384 ? 1 : stickLean;
+    if (value > -10923 && value < 10923) lean = 0;
+    if (lean == stickLean) return;
+    int before = stickLean;
+    stickLean = lean;
+    if (before != 0) {
+        *message = {MsgKeyUp, stickKey(before)};
+        if (lean != 0) {
+            padWaiting = {MsgKeyDown, stickKey(lean)};
+            padMessageWaiting = true;
+        }
+    } else {
+        *message = {MsgKeyDown, stickKey(lean)};
+    }
+}
 }  // namespace
 
 bool pollMessage(Message* message) {
     message->key = KeyNone;
+    if (padMessageWaiting) {
+        padMessageWaiting = false;
+        *message = padWaiting;
+        return true;
+    }
     // Found by an X error while drawing: no event of its own may follow.
     if (sdlGameWindowJustDestroyed()) {
         message->kind = MsgDestroy;
@@ -68,6 +118,20 @@ bool pollMessage(Message* message) {
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.button == SDL_BUTTON_LEFT) message->kind = MsgLeftButtonUp;
+            break;
+        case SDL_CONTROLLERDEVICEADDED:
+            // Kept open for the rest of the run: SDL closes it when it goes.
+            SDL_GameControllerOpen(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            message->key = padKeyFor(event.cbutton.button);
+            if (message->key != KeyNone)
+                message->kind = event.type == SDL_CONTROLLERBUTTONDOWN ? MsgKeyDown : MsgKeyUp;
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+                translateStick(event.caxis.value, message);
             break;
         default:
             break;

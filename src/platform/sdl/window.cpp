@@ -93,6 +93,9 @@ bool initVideo() {
                      SDL_GetError());
         return false;
     }
+    // Without it the game plays on with the mouse and the keys.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        std::fprintf(stderr, "Quorvex: no gamepads: %s\n", SDL_GetError());
     return true;
 }
 

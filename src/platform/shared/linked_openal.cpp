@@ -7,8 +7,9 @@ OpenAlEntryPoints openAl;
 
 // The desktop build links OpenAL Soft: the table holds its functions.
 bool loadOpenAl() {
-    openAl = {
-        alcOpenDevice, alcCloseDevice, alcCreateContext, alcDestroyContext, alcMakeContextCurrent,
-        alGenBuffers,  alBufferData,   alGenSources,     alSourcei,         alSourcePlay};
+    openAl = {alcOpenDevice,     alcCloseDevice,        alcCreateContext,
+              alcDestroyContext, alcMakeContextCurrent, alGenBuffers,
+              alBufferData,      alGenSources,          alSourcei,
+              alSourcePlay,      alSourceStop};
     return true;
 }

@@ -26,6 +26,13 @@ Key keyFor(int domKey) {
         case KeyUp:
         case KeyRight:
         case KeyDown:
+        // The page's gamepad, under the same codes.
+        case KeyPadA:
+        case KeyPadStart:
+        case KeyPadLeft:
+        case KeyPadRight:
+        case KeyStickLeft:
+        case KeyStickRight:
             return static_cast<Key>(domKey);
         default:
             return letterOrDigit ? static_cast<Key>(domKey) : KeyNone;

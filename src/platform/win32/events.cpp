@@ -1,6 +1,7 @@
 #include "platform/events.h"
 
 #include "platform/win32/win32.h"
+#include "platform/xinput_pad.h"
 
 namespace {
 // The window procedure runs inside DispatchMessage and also inside the modal
@@ -9,6 +10,34 @@ constexpr unsigned QUEUE_SIZE = 256;
 Message queue[QUEUE_SIZE];
 unsigned queueStart = 0;
 unsigned queueCount = 0;
+
+void* findInLibrary(const char* library, const char* entry) {
+    HMODULE module = LoadLibraryA(library);
+    if (!module) return nullptr;
+    void* found = reinterpret_cast<void*>(GetProcAddress(module, entry));
+    if (!found) FreeLibrary(module);
+    return found;
+}
+
+// XInput sends no events: the pad is looked at whenever the queue is empty.
+XInputGetStateFunction padGetState = nullptr;
+PadWatch padWatch = {};
+
+void queuePadMessages() {
+    static bool loaded = false;
+    if (!loaded) {
+        loaded = true;
+        padGetState = loadXInput(findInLibrary);
+    }
+    Message messages[PAD_MESSAGES_MAX];
+    int count = watchPad(&padWatch, padGetState, GetTickCount(), messages);
+    for (int i = 0; i < count; ++i) queueMessage(messages[i]);
+}
+
+// With a pad to look at, a wait for messages ends this often to look at it.
+DWORD waitLimit(DWORD milliseconds) {
+    return padGetState && milliseconds > PAD_LOOK_MS * 4 ? PAD_LOOK_MS * 4 : milliseconds;
+}
 
 bool takeQueued(Message* message) {
     if (queueCount == 0) return false;
@@ -26,6 +55,7 @@ void queueMessage(const Message& message) {
 }
 
 bool pollMessage(Message* message) {
+    if (queueCount == 0) queuePadMessages();
     if (takeQueued(message)) return true;
     MSG msg;
     if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
@@ -41,13 +71,13 @@ bool pollMessage(Message* message) {
 
 bool waitForMessage(uint32_t timeoutMs) {
     if (queueCount > 0) return true;
-    DWORD woke =
-        MsgWaitForMultipleObjectsEx(0, nullptr, timeoutMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    DWORD woke = MsgWaitForMultipleObjectsEx(0, nullptr, waitLimit(timeoutMs), QS_ALLINPUT,
+                                             MWMO_INPUTAVAILABLE);
     return woke == WAIT_OBJECT_0;
 }
 
 void waitForMessage() {
     if (queueCount > 0) return;
     // Unlike WaitMessage, also wakes for input that was already looked at.
-    MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    MsgWaitForMultipleObjectsEx(0, nullptr, waitLimit(INFINITE), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
 }

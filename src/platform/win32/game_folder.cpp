@@ -15,6 +15,7 @@ namespace {
 const wchar_t* const PLAYER_FILES[] = {
     L"Video.ini",
     L"Scores.ini",
+    L"Options.ini",
 };
 
 std::wstring shippedFolder;

@@ -33,7 +33,8 @@ bool loadOpenAl() {
                     find(library, "alBufferData", &found.bufferData) &&
                     find(library, "alGenSources", &found.genSources) &&
                     find(library, "alSourcei", &found.sourcei) &&
-                    find(library, "alSourcePlay", &found.sourcePlay);
+                    find(library, "alSourcePlay", &found.sourcePlay) &&
+                    find(library, "alSourceStop", &found.sourceStop);
     if (!complete) {
         FreeLibrary(library);
         return false;

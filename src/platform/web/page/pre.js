@@ -31,6 +31,7 @@ var Quorvex = {
   },
 
   nextEvent: function() {
+    if (Quorvex.queue.length === 0) Quorvex.pollPads();
     var event = Quorvex.queue.shift();
     return event === undefined ? -1 : event[0] * 65536 + event[1];
   },
@@ -57,6 +58,10 @@ var Quorvex = {
   // to whether one is waiting.
   waitForEvent: function(milliseconds) {
     if (Quorvex.queue.length > 0) return Promise.resolve(true);
+    // A pad sends no events: it is looked at every few frames meanwhile.
+    if (Quorvex.padConnected()) {
+      milliseconds = milliseconds === undefined ? 50 : Math.min(milliseconds, 50);
+    }
     return new Promise(function(resolve) {
       Quorvex.wakeOnEvent = resolve;
       if (milliseconds !== undefined) setTimeout(resolve, milliseconds);
@@ -219,6 +224,61 @@ var Quorvex = {
     if (!document.hidden && Quorvex.wakeOnEvent) Quorvex.wakeOnEvent();
   },
 
+  // A gamepad of the standard mapping, as the game's keys under the codes
+  // Windows gives them: A, Start, the D-pad's left and right, and the left
+  // stick leaning either way (past half its travel, straight again below a
+  // third, so a stick held near the mark does not flicker).
+  PAD_BUTTONS: [[0, 0xC3], [9, 0xCF], [14, 0xCD], [15, 0xCE]],
+  STICK_LEFT: 0xD6,
+  STICK_RIGHT: 0xD5,
+  padHeld: {},
+  stickLean: 0,
+  padLookedAt: 0,
+
+  pads: function() {
+    try {
+      return navigator.getGamepads ? Array.from(navigator.getGamepads()) : [];
+    } catch (e) {
+      return [];  // refused, as in a page that may not use gamepads
+    }
+  },
+
+  padConnected: function() {
+    return Quorvex.pads().some(function(pad) { return pad && pad.connected; });
+  },
+
+  pollPads: function() {
+    var now = performance.now();
+    if (now - Quorvex.padLookedAt < 8) return;
+    Quorvex.padLookedAt = now;
+    var held = {};
+    var x = 0;
+    Quorvex.pads().forEach(function(pad) {
+      if (!pad || !pad.connected) return;
+      Quorvex.PAD_BUTTONS.forEach(function(entry) {
+        var button = pad.buttons[entry[0]];
+        if (button && button.pressed) held[entry[1]] = true;
+      });
+      if (pad.axes.length > 0 && Math.abs(pad.axes[0]) > Math.abs(x)) x = pad.axes[0];
+    });
+    var lean = x <= -0.5 ? -1 : x >= 0.5 ? 1 : Math.abs(x) < 1 / 3 ? 0 : Quorvex.stickLean;
+    Quorvex.stickLean = lean;
+    if (lean) held[lean < 0 ? Quorvex.STICK_LEFT : Quorvex.STICK_RIGHT] = true;
+    // Presses over a dialog or after the end are not the game's; releases are.
+    if (Quorvex.ended || Quorvex.dialogOpen) {
+      Object.keys(held).forEach(function(code) {
+        if (!Quorvex.padHeld[code]) delete held[code];
+      });
+    }
+    Object.keys(Quorvex.padHeld).forEach(function(code) {
+      if (!held[code]) Quorvex.queueEvent(Quorvex.KEY_UP, Number(code));
+    });
+    Object.keys(held).forEach(function(code) {
+      if (!Quorvex.padHeld[code]) Quorvex.queueEvent(Quorvex.KEY_DOWN, Number(code));
+    });
+    Quorvex.padHeld = held;
+  },
+
   // The game at its own size, scaled to fit the page with its shape kept.
   fit: function() {
     var canvas = Quorvex.canvas;
@@ -279,7 +339,7 @@ var Quorvex = {
   // Scores.ini lives in a folder kept in IndexedDB; the game folder links to it.
   SAVE_FOLDER: '/save',
   GAME_FOLDER: '/game',
-  LASTING_FILES: ['Scores.ini'],
+  LASTING_FILES: ['Scores.ini', 'Options.ini'],
 
   // True once the kept files have been read back from IndexedDB. Without
   // that, a save could only overwrite the kept totals with fresh ones, so it
