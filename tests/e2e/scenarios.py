@@ -1336,6 +1336,42 @@ def hidden_idle(args):
         check(game.wait_exit() == 0, "the game did not end with code 0 when stopped")
 
 
+def paused_ball(args):
+    """The game stopped for six seconds (SIGSTOP, SIGCONT: a suspended machine,
+    a debugger) while the ball falls onto the paddle standing under it: the
+    pause plays as one short step, the ball bounces and no life is lost."""
+    with Session(args, "paused_ball", video=(800, 600)) as s:
+        s.use_tones()
+        s.use_levels([[(-0.5, 0.6, 1, 0), (0.5, 0.6, 1, 0)]])
+        game = s.start()
+        game.wait_window()
+        game.press(*button_centre(s, "New game"))
+        game.move(s.width // 2, s.height // 2)
+        lives = hud_lives(s.shot("new-game"))
+        mark = game.sound_mark()
+        game.press()  # straight up from the paddle's centre to the top wall and back
+        heard = game.wait_tones([BOUNCE], mark, limit=10, settle=0)
+        check(heard[BOUNCE], "no bounce off the top wall")
+        # The ball now falls for about three seconds onto the paddle.
+        game.proc.send_signal(signal.SIGSTOP)
+        try:
+            deadline = time.monotonic() + 5
+            while game.state() != "T":
+                check(time.monotonic() < deadline, "the game did not stop on SIGSTOP")
+                time.sleep(0.001)
+            time.sleep(6.0)  # the length of the pause is what is tested
+        finally:
+            game.proc.send_signal(signal.SIGCONT)
+        mark = game.sound_mark()
+        heard = game.wait_tones([BOUNCE], mark, limit=10, settle=0.5)
+        check(heard[BOUNCE], "no bounce off the paddle after the pause")
+        check(not (heard[BALL_LOST_A] or heard[BALL_LOST_B]), "the ball was lost after the pause")
+        shot = s.shot("after-pause")
+        check(glyphs_alike(hud_lives(shot), lives), "the lives shown changed after the pause")
+        game.stop()
+        check(game.wait_exit() == 0, "the game did not end with code 0 when stopped")
+
+
 SCENARIOS = {
     f.__name__: f
     for f in (
@@ -1368,6 +1404,7 @@ SCENARIOS = {
         hidden_idle,
         paced_menu,
         same_as_linux,
+        paused_ball,
     )
 }
 
