@@ -1372,6 +1372,44 @@ def paused_ball(args):
         check(game.wait_exit() == 0, "the game did not end with code 0 when stopped")
 
 
+def startup_long_name(args):
+    """A picture's name over 255 characters in Setting.ini: that slot fails
+    with the reader's box naming it, and every later picture keeps its slot
+    (the menu background is the last)."""
+    with Session(args, "startup_long_name", video=(800, 600)) as s:
+        manifest = s.manifest()
+        name = "Textures/" + "n" * 291
+        manifest.textures[2] = name
+        s.write("Setting.ini", manifest.text())
+        game = s.start()
+        expect_box(s, game, "Error", "Failed to open DIB file %s." % name,
+                   "Failed to open DIB file %s. The name is longer than 255 characters." % name)
+        game.wait_window()
+        away = s.ndc_to_screen(0.7, 0.3)
+        game.move(*away)
+        check_menu_shown(s, s.shot("menu"), MenuPicture(s), away, "with a long picture name")
+        check(len(game.messages()) == 1, "more than one box: %r" % game.messages())
+        game.stop()
+        check(game.wait_exit() == 0, "the game did not end with code 0 when stopped")
+
+
+def startup_huge_count(args):
+    """A picture count of 2147483648 runs the pictures on through every later
+    name: one box names the count, the faults that follow are only counted."""
+    with Session(args, "startup_huge_count", video=(800, 600)) as s:
+        lines = s.read("Setting.ini").decode().split("\n")
+        lines[0] = "2147483648"
+        s.write("Setting.ini", "\n".join(lines))
+        game = s.start()
+        first = "Setting.ini lists 2147483648 pictures; the game has room for 63."
+        expect_box(s, game, "Error", first)
+        game.wait_window()
+        check(game.messages() == ["Error: " + first], "more than one box: %r" % game.messages())
+        check("more faults in Setting.ini." in game.stderr(), "the box does not count the other faults")
+        game.stop()
+        check(game.wait_exit() == 0, "the game did not end with code 0 when stopped")
+
+
 SCENARIOS = {
     f.__name__: f
     for f in (
@@ -1405,6 +1443,8 @@ SCENARIOS = {
         paced_menu,
         same_as_linux,
         paused_ball,
+        startup_long_name,
+        startup_huge_count,
     )
 }
 
