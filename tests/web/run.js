@@ -873,6 +873,32 @@ scenarios.touch_steering = {
 
 // ---------------------------------------------------------------- main
 
+scenarios.cursor_after_escape = {
+  about: 'the menu closed with Escape puts the paddle back where it was, with the pointer ' +
+      'left elsewhere; the next motion moves it on from there by that motion',
+  edit: oneBrickLevel,
+  async run(game) {
+    await game.clickButton('New game');
+    const left = 150, right = WIDTH - 150, step = 40;
+    await game.move(left, HEIGHT / 2);
+    const before = paddleColumn(await game.shot('paddle-left'));
+    check(Math.abs(before - paddleColumnFor(left)) <= 3,
+          `the paddle is at ${before}, expected ${paddleColumnFor(left)}`);
+    await game.escape();
+    await game.move(right, HEIGHT / 2);  // through the menu, to the other side
+    await game.frames(25);  // the menu lets Escape through again after 20 frames
+    await game.escape();
+    const restored = paddleColumn(await game.shot('menu-closed'));
+    check(Math.abs(restored - before) <= 3, `after Escape the paddle is at ${restored}, not ${before}`);
+    await game.move(right + step, HEIGHT / 2);  // a little further right
+    const moved = paddleColumn(await game.shot('moved-a-little'));
+    const expected = paddleColumnFor(left + step);
+    check(Math.abs(moved - expected) <= 4,
+          `moved ${step} pixels, the paddle is at ${moved}, expected ${expected} ` +
+          `(${paddleColumnFor(right + step)} would follow the pointer)`);
+  },
+};
+
 // A download of the game folder that failed, broke off or was damaged on the
 // way: the page says so in its own dialog and starts nothing of the game.
 const BROKEN_DOWNLOADS = {
