@@ -1410,6 +1410,40 @@ def startup_huge_count(args):
         check(game.wait_exit() == 0, "the game did not end with code 0 when stopped")
 
 
+def long_path(args):
+    """The game folder at a path over 260 characters. Windows cannot open the
+    files in it: one box says the path is too long, not that files are
+    missing, and the game ends. Linux takes such paths: the game plays."""
+    with Session(args, "long_path", video=(800, 600)) as s:
+        deep = os.path.join(s.tmp, "a" * 120, "b" * 120, "game")
+        os.makedirs(os.path.dirname(deep))
+        os.rename(s.folder, deep)
+        s.folder = deep
+        game = s.start()
+        if args.wine:
+            box = s.wait_box("Error")
+            deadline = time.monotonic() + 5
+            while not game.messages():
+                check(time.monotonic() < deadline, "nothing on standard error: %r" % game.stderr())
+                time.sleep(0.05)
+            prefix = "Error: The game folder's path is too long for Windows: "
+            check(len(game.messages()) == 1 and game.messages()[0].startswith(prefix),
+                  "messages: %r" % game.messages())
+            check(game.messages()[0].endswith("\\game"), "the box does not name the folder: %r" % game.messages())
+            s.press_ok(box, "box-too-long")
+            code = game.wait_exit()
+            check(code != 0, "the game ended with code 0 after its folder could not be read")
+            check(len(game.messages()) == 1, "more boxes: %r" % game.messages())
+            return
+        game.wait_window()
+        away = s.ndc_to_screen(0.7, 0.3)
+        game.move(*away)
+        check_menu_shown(s, s.shot("menu"), MenuPicture(s), away, "in a deep folder")
+        check(game.messages() == [], "messages: %r" % game.messages())
+        game.stop()
+        check(game.wait_exit() == 0, "the game did not end with code 0 when stopped")
+
+
 SCENARIOS = {
     f.__name__: f
     for f in (
@@ -1445,6 +1479,7 @@ SCENARIOS = {
         paused_ball,
         startup_long_name,
         startup_huge_count,
+        long_path,
     )
 }
 
