@@ -32,7 +32,8 @@ target_link_options(quorvex PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sEXPORTED_RUNTIME_METHODS=[FS,addRunDependency,removeRunDependency,UTF8ToString]
   "SHELL:--pre-js ${QUORVEX_PAGE_DIR}/pre.js")
-set_property(TARGET quorvex APPEND PROPERTY LINK_DEPENDS ${QUORVEX_PAGE_DIR}/pre.js)
+set_property(TARGET quorvex APPEND PROPERTY LINK_DEPENDS ${QUORVEX_PAGE_DIR}/pre.js
+  ${QUORVEX_PAGE_DIR}/index.html)  # the page is copied after each link
 
 # The game folder and the glyphs in a package of their own (quorvex.data and
 # its loader quorvex-data.js), so another game folder can be packed for the
@@ -45,7 +46,9 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/quorvex.data ${CMAKE_BINARY_DIR}/q
   COMMAND ${Python3_EXECUTABLE} ${QUORVEX_FILE_PACKAGER} quorvex.data
     --preload ${QUORVEX_HOST_DIR}/game@/game ${QUORVEX_HOST_DIR}/fonts@/fonts
     --js-output=quorvex-data.js
-  DEPENDS ${QUORVEX_PACKED_FILES}
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/seal_web_data.py quorvex.data
+    quorvex-data.js
+  DEPENDS ${QUORVEX_PACKED_FILES} ${CMAKE_SOURCE_DIR}/tools/seal_web_data.py
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   COMMENT "Packing the game folder and the glyphs")
 add_custom_target(quorvex_data ALL

@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -79,8 +80,11 @@ void windowProc(const Message& message) {
 
 void advanceFrameClock(uint32_t nowMs) {
     // Unsigned subtraction keeps every step exact, also across the 2^32 wrap.
-    gameState.dt =
-        gameState.menuVisible ? 0.0f : static_cast<float>((nowMs - gameState.lastMs) * 0.001);
+    // A gap longer than MAX_FRAME_STEP_MS (a suspended process or machine, a
+    // stall, a debugger) plays as one step of that length: the game slows down
+    // for that frame instead of jumping across time the player did not play.
+    uint32_t elapsedMs = std::min(nowMs - gameState.lastMs, MAX_FRAME_STEP_MS);
+    gameState.dt = gameState.menuVisible ? 0.0f : static_cast<float>(elapsedMs * 0.001);
     gameState.lastMs = nowMs;
 }
 

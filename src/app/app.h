@@ -17,7 +17,10 @@ LoopPass runLoopPass();
 // display's refresh where the swap does not, `idleMenu` lets the unchanged
 // menu skip its drawing. Until it is called, every frame is drawn at once.
 void startPacing(bool sleeps, bool idleMenu);
-// Sets dt from a clock reading: 0 while the menu is shown; lastMs always advances.
+// The longest step one frame plays, in milliseconds.
+constexpr uint32_t MAX_FRAME_STEP_MS = 100;
+// Sets dt from a clock reading: 0 while the menu is shown, at most
+// MAX_FRAME_STEP_MS otherwise; lastMs always advances.
 void advanceFrameClock(uint32_t nowMs);
 
 // The entry point's work; returns the process exit code.

@@ -480,16 +480,20 @@ bool readBmpImage(const char* path, RgbImage* image) {
     // The box keeps its fixed texts; standard error also names the file and
     // says what is wrong with it.
     if (error == BmpError::Open) {
-        // The path is data, never a format.
-        std::string text = "Failed to open DIB file " + std::string(path) + ".\n";
-        std::string detail = "Failed to open DIB file " + std::string(path) + ". " + why + ".";
-        showMessageBoxWithDetail("Error", text.c_str(), detail.c_str());
+        reportBmpOpenFailure(path, why.c_str());
         return false;
     }
     const char* text = error == BmpError::Format       ? "Unknown DIB file format."
                        : error == BmpError::Conversion ? "Image file conversion error."
                                                        : "Out of memory.";
     std::string detail = std::string(path) + ": " + text + " " + why + ".";
-    showMessageBoxWithDetail("Error", text, detail.c_str());
+    reportFault("Error", text, detail.c_str());
     return false;
+}
+
+void reportBmpOpenFailure(const char* path, const char* why) {
+    // The path is data, never a format.
+    std::string text = "Failed to open DIB file " + std::string(path) + ".\n";
+    std::string detail = "Failed to open DIB file " + std::string(path) + ". " + why + ".";
+    reportFault("Error", text.c_str(), detail.c_str());
 }

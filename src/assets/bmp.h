@@ -13,3 +13,5 @@ struct RgbImage {
 // information header). On failure shows one of the reader's four messages
 // (caption "Error") and returns false.
 bool readBmpImage(const char* path, RgbImage* image);
+// The reader's message for a file it cannot open, `why` on standard error.
+void reportBmpOpenFailure(const char* path, const char* why);

@@ -56,20 +56,42 @@ void reportNoLevels(const char* path, bool countRead, long long count) {
                       "%s has no level list: the level count is %lld, but no level names follow.",
                       path, count);
     }
-    showMessageBox("Error", text);
+    reportFault("Error", text, text);
 }
 
 // Reads one name of at most 255 characters. A longer name is read to its end
-// and refused, so the sections after it stay in step.
-bool readName(FILE* file, char name[MAX_NAME], bool* fits) {
+// (into `whole`) and refused, so the sections after it stay in step.
+bool readName(FILE* file, char name[MAX_NAME], bool* fits, std::string* whole) {
     if (std::fscanf(file, "%255s", name) != 1) return false;
     int next = std::fgetc(file);
     *fits = true;
     if (next != EOF && !std::isspace(next)) {
         *fits = false;
-        while (next != EOF && !std::isspace(next)) next = std::fgetc(file);
+        *whole = name;
+        // Enough of it to be recognised in a box.
+        constexpr size_t SHOWN = 1024;
+        bool cut = false;
+        while (next != EOF && !std::isspace(next)) {
+            if (whole->size() < SHOWN)
+                *whole += static_cast<char>(next);
+            else
+                cut = true;
+            next = std::fgetc(file);
+        }
+        if (cut) *whole += "...";
     }
     return true;
+}
+
+// More pictures or sounds than the game has slots for: a count that cannot be
+// meant, and its section then runs on into the names after it.
+void checkSlotCount(const char* path, int section, long long count) {
+    const int slots[2] = {MAX_TEXTURES - 1, MAX_SOUNDS};
+    if (section > 1 || count <= slots[section]) return;
+    char text[256];
+    std::snprintf(text, sizeof text, "%s lists %lld %s; the game has room for %d.", path, count,
+                  section == 0 ? "pictures" : "sounds", slots[section]);
+    reportFault("Error", text, text);
 }
 }  // namespace
 
@@ -81,6 +103,8 @@ void loadAssetManifest(const char* path) {
         return;
     }
     static const char* const sectionNames[3] = {"texture", "sound", "level"};
+    // One box for all that is wrong in the file and the files it names.
+    beginFaultGroup(path);
     int storedLevels = 0;
     bool levelCountRead = false;
     long long levelCount = 0;
@@ -93,12 +117,19 @@ void loadAssetManifest(const char* path) {
             levelCount = count;
         }
         if (section == 2 && count > MAX_LEVELS) count = MAX_LEVELS;
+        checkSlotCount(path, section, count);
         char name[MAX_NAME];
         bool fits = true;
-        for (long long i = 0; i < count && readName(file, name, &fits); ++i) {
+        std::string whole;
+        for (long long i = 0; i < count && readName(file, name, &fits, &whole); ++i) {
             if (!fits) {
                 std::fprintf(stderr, "Quorvex: %s name too long in %s\n", sectionNames[section],
                              path);
+                // A picture or a sound keeps its slot, so the ones after it
+                // keep theirs.
+                const char* why = "The name is longer than 255 characters";
+                if (section == 0) loadTexture(whole.c_str(), why);
+                if (section == 1) loadSound(whole.c_str(), why);
                 continue;
             }
             if (section == 0)
@@ -117,6 +148,7 @@ void loadAssetManifest(const char* path) {
     }
     gameState.levelCount = storedLevels;
     if (storedLevels == 0) reportNoLevels(path, levelCountRead, levelCount);
+    endFaultGroup();
 }
 
 void usePlayerLevel(const char* path) {

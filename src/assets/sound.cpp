@@ -38,7 +38,7 @@ int openAlFormat(int channels, int bitsPerSample) {
     return bitsPerSample == 8 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16;
 }
 
-void loadSound(const char* path) {
+void loadSound(const char* path, const char* refusal) {
     if (soundCount >= MAX_SOUNDS) {
         std::fprintf(stderr, "Quorvex: no sound slot left for %s\n", path);
         return;
@@ -47,8 +47,8 @@ void loadSound(const char* path) {
     if (!audioAvailable()) return;  // the slot is taken but stays silent
     openAl.genBuffers(1, &soundBuffers[slot]);
     WavSound sound;
-    std::string why;
-    if (readWavSound(path, &sound, &why)) {
+    std::string why = refusal ? refusal : "";
+    if (!refusal && readWavSound(path, &sound, &why)) {
         openAl.bufferData(soundBuffers[slot], openAlFormat(sound.channels, sound.bitsPerSample),
                           sound.samples.data(), static_cast<ALsizei>(sound.samples.size()),
                           sound.rate);

@@ -22,13 +22,17 @@ void convertToRgba(const unsigned char* rgb, int pixelCount, unsigned char* rgba
     }
 }
 
-void loadTexture(const char* path) {
+void loadTexture(const char* path, const char* refusal) {
     if (textureCount >= MAX_TEXTURES - 1) {
         std::fprintf(stderr, "Quorvex: no texture slot left for %s\n", path);
         return;
     }
     RgbImage image;
-    bool decoded = readBmpImage(path, &image);
+    bool decoded = false;
+    if (refusal)
+        reportBmpOpenFailure(path, refusal);
+    else
+        decoded = readBmpImage(path, &image);
     int slot = ++textureCount;
     if (!decoded) return;  // the reader has said why; the slot stays reserved
     // One pixel more than the picture: GLU reads up to one pixel past the end

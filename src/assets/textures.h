@@ -6,8 +6,9 @@ constexpr int MAX_TEXTURES = 64;  // slot 0 is never filled
 extern unsigned textureIds[MAX_TEXTURES];
 extern int textureCount;
 // Decodes a BMP into the next slot. A file that cannot be read keeps its slot
-// (texture name 0), so the slots after it keep their meaning.
-void loadTexture(const char* path);
+// (texture name 0), so the slots after it keep their meaning. With `refusal`
+// the file is not read: the slot fails as an unopenable file does, for that reason.
+void loadTexture(const char* path, const char* refusal = nullptr);
 
 // Shortcuts that draw the same pixels for less work: linear minification for
 // textures that are only ever magnified (here), the sky opaque without a clear

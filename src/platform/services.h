@@ -13,6 +13,14 @@ void showMessageBoxWithDetail(const char* caption, const char* text, const char*
 // the copy a test or a console sees, also when no box can be shown.
 void echoMessageBox(const char* caption, const char* detail);
 
+// Faults found while one file is read make one box, not one each: between
+// beginFaultGroup and endFaultGroup, reportFault keeps the first fault and
+// counts the rest, and the end shows the first with that count. Standard error
+// still lists every one. Outside a group reportFault shows its box at once.
+void beginFaultGroup(const char* file);
+void endFaultGroup();
+void reportFault(const char* caption, const char* text, const char* detail);
+
 // Queues a quit request behind the events already waiting.
 void requestQuit();
 

@@ -53,6 +53,18 @@ void tiltAfterIdleBounces(Ball& ball, bool flippedY) {
     }
 }
 
+// Finishing a paddle hit's step along the old path takes the ball at most a
+// frame's travel under the paddle's line, and the next step brings it back up
+// through it. A long step (a stalled frame at full speed) would carry it out
+// below the paddle and lose it: it stops once it is a ball's width under the
+// line. Steps of ordinary frames never reach that far and go on as they are.
+float shareBeforePassingUnder(const Ball& ball, float lineY, float dy) {
+    float lowest = lineY - 2.0f * BALL_RADIUS;
+    if (dy >= 0.0f || ball.y + dy >= lowest) return 1.0f;
+    float share = (lowest - ball.y) / dy;
+    return share > 0.0f ? share : 0.0f;
+}
+
 void loseBall(Ball& ball) {
     ball.y = PADDLE_Y;
     if (paddles.count > 0) ball.x = paddles[0].x;
@@ -136,6 +148,7 @@ BallOutcome updateBall(int index) {
             float a = 10.0f * (ball.x - paddles[0].x);
             ball.dirX = 0.01f * std::sin(a);
             ball.dirY = 0.01f * std::cos(a);
+            share = shareBeforePassingUnder(ball, segments[hit.segment].y1, dy);
         } else {
             const Segment& s = segments[hit.segment];
             flippedY = s.y1 == s.y2;

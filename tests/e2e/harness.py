@@ -698,6 +698,13 @@ class Session:
             if self.args.wine:
                 # Wine's box is light, its button a dark frame round "OK".
                 button = [(x, y) for x, y, r, g, b in image.pixels(region) if r + g + b < sum(background) - 300]
+                # Text above the button (a box of several lines) is dark too:
+                # the button is the lowest unbroken band of such rows.
+                rows = {y for _, y in button}
+                top = max(rows, default=0)
+                while top - 1 in rows:
+                    top -= 1
+                button = [(x, y) for x, y in button if y >= top]
             else:
                 button = [
                     (x, y)

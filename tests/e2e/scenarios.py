@@ -1865,6 +1865,112 @@ def gamepad(args):
         pad.tap(game, PAD_START)
         shot = s.shot("start-resumed")
         check(hud_lives(shot) and hud_bricks(shot), "Start again did not close the menu")
+
+
+def paused_ball(args):
+    """The game stopped for six seconds (SIGSTOP, SIGCONT: a suspended machine,
+    a debugger) while the ball falls onto the paddle standing under it: the
+    pause plays as one short step, the ball bounces and no life is lost."""
+    with Session(args, "paused_ball", video=(800, 600)) as s:
+        s.use_tones()
+        s.use_levels([[(-0.5, 0.6, 1, 0), (0.5, 0.6, 1, 0)]])
+        game = s.start()
+        game.wait_window()
+        game.press(*button_centre(s, "New game"))
+        game.move(s.width // 2, s.height // 2)
+        lives = hud_lives(s.shot("new-game"))
+        mark = game.sound_mark()
+        game.press()  # straight up from the paddle's centre to the top wall and back
+        heard = game.wait_tones([BOUNCE], mark, limit=10, settle=0)
+        check(heard[BOUNCE], "no bounce off the top wall")
+        # The ball now falls for about three seconds onto the paddle.
+        game.proc.send_signal(signal.SIGSTOP)
+        try:
+            deadline = time.monotonic() + 5
+            while game.state() != "T":
+                check(time.monotonic() < deadline, "the game did not stop on SIGSTOP")
+                time.sleep(0.001)
+            time.sleep(6.0)  # the length of the pause is what is tested
+        finally:
+            game.proc.send_signal(signal.SIGCONT)
+        mark = game.sound_mark()
+        heard = game.wait_tones([BOUNCE], mark, limit=10, settle=0.5)
+        check(heard[BOUNCE], "no bounce off the paddle after the pause")
+        check(not (heard[BALL_LOST_A] or heard[BALL_LOST_B]), "the ball was lost after the pause")
+        shot = s.shot("after-pause")
+        check(glyphs_alike(hud_lives(shot), lives), "the lives shown changed after the pause")
+        game.stop()
+        check(game.wait_exit() == 0, "the game did not end with code 0 when stopped")
+
+
+def startup_long_name(args):
+    """A picture's name over 255 characters in Setting.ini: that slot fails
+    with the reader's box naming it, and every later picture keeps its slot
+    (the menu background is the last)."""
+    with Session(args, "startup_long_name", video=(800, 600)) as s:
+        manifest = s.manifest()
+        name = "Textures/" + "n" * 291
+        manifest.textures[2] = name
+        s.write("Setting.ini", manifest.text())
+        game = s.start()
+        expect_box(s, game, "Error", "Failed to open DIB file %s." % name,
+                   "Failed to open DIB file %s. The name is longer than 255 characters." % name)
+        game.wait_window()
+        away = s.ndc_to_screen(0.7, 0.3)
+        game.move(*away)
+        check_menu_shown(s, s.shot("menu"), MenuPicture(s), away, "with a long picture name")
+        check(len(game.messages()) == 1, "more than one box: %r" % game.messages())
+        game.stop()
+        check(game.wait_exit() == 0, "the game did not end with code 0 when stopped")
+
+
+def startup_huge_count(args):
+    """A picture count of 2147483648 runs the pictures on through every later
+    name: one box names the count, the faults that follow are only counted."""
+    with Session(args, "startup_huge_count", video=(800, 600)) as s:
+        lines = s.read("Setting.ini").decode().split("\n")
+        lines[0] = "2147483648"
+        s.write("Setting.ini", "\n".join(lines))
+        game = s.start()
+        first = "Setting.ini lists 2147483648 pictures; the game has room for 63."
+        expect_box(s, game, "Error", first)
+        game.wait_window()
+        check(game.messages() == ["Error: " + first], "more than one box: %r" % game.messages())
+        check("more faults in Setting.ini." in game.stderr(), "the box does not count the other faults")
+        game.stop()
+        check(game.wait_exit() == 0, "the game did not end with code 0 when stopped")
+
+
+def long_path(args):
+    """The game folder at a path over 260 characters. Windows cannot open the
+    files in it: one box says the path is too long, not that files are
+    missing, and the game ends. Linux takes such paths: the game plays."""
+    with Session(args, "long_path", video=(800, 600)) as s:
+        deep = os.path.join(s.tmp, "a" * 120, "b" * 120, "game")
+        os.makedirs(os.path.dirname(deep))
+        os.rename(s.folder, deep)
+        s.folder = deep
+        game = s.start()
+        if args.wine:
+            box = s.wait_box("Error")
+            deadline = time.monotonic() + 5
+            while not game.messages():
+                check(time.monotonic() < deadline, "nothing on standard error: %r" % game.stderr())
+                time.sleep(0.05)
+            prefix = "Error: The game folder's path is too long for Windows: "
+            check(len(game.messages()) == 1 and game.messages()[0].startswith(prefix),
+                  "messages: %r" % game.messages())
+            check(game.messages()[0].endswith("\\game"), "the box does not name the folder: %r" % game.messages())
+            s.press_ok(box, "box-too-long")
+            code = game.wait_exit()
+            check(code != 0, "the game ended with code 0 after its folder could not be read")
+            check(len(game.messages()) == 1, "more boxes: %r" % game.messages())
+            return
+        game.wait_window()
+        away = s.ndc_to_screen(0.7, 0.3)
+        game.move(*away)
+        check_menu_shown(s, s.shot("menu"), MenuPicture(s), away, "in a deep folder")
+        check(game.messages() == [], "messages: %r" % game.messages())
         game.stop()
         check(game.wait_exit() == 0, "the game did not end with code 0 when stopped")
 
@@ -1908,6 +2014,10 @@ SCENARIOS = {
         keyboard_steers,
         mute_key,
         gamepad,
+        paused_ball,
+        startup_long_name,
+        startup_huge_count,
+        long_path,
     )
 }
 

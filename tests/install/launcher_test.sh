@@ -4,6 +4,11 @@
 #   launcher_test.sh LAUNCHER
 set -uo pipefail
 launcher=$1
+# The full-disk case mounts a small tmpfs: as root, or as root of a user and
+# mount namespace of the test's own, which also keeps the mount from the host.
+if [ "$(id -u)" -ne 0 ] && [ -z "${LAUNCHER_TEST_NAMESPACE:-}" ]; then
+    LAUNCHER_TEST_NAMESPACE=1 exec unshare --map-root-user --mount bash "$0" "$@"
+fi
 # shellcheck source=checks.sh
 . "$(dirname "$0")/checks.sh"
 
@@ -199,6 +204,49 @@ XDG_DATA_HOME=$tmp/fresh expectRefused "no data folder" "$share"
 mv "$tmp/moved share" "$share"
 envArgs=(-u HOME -u XDG_DATA_HOME)
 expectRefused "no HOME" "HOME"
+
+envArgs=()
+
+# The first start on a full disk: no copy is left empty or cut under its real
+# name, no temporary stays, the dialog says why and the game is not started.
+# Once there is room the next start copies both files whole.
+disk="$tmp/small disk"
+mkdir -p "$disk"
+if mount -t tmpfs -o size=64k tmpfs "$disk"; then
+    head -c 65536 /dev/zero >"$disk/filler" 2>/dev/null
+    XDG_DATA_HOME=$disk expectRefused "a full disk" "cannot copy Video.ini into $disk/quorvex: No space left on device"
+    for f in Video.ini Scores.ini; do
+        [ -e "$disk/quorvex/$f" ] && fail "a full disk left $f ($(wc -c <"$disk/quorvex/$f") bytes)"
+    done
+    [ -n "$(find "$disk/quorvex" -name '.*' -type f)" ] && fail "a full disk left a temporary: $(ls -a "$disk/quorvex")"
+    rm "$disk/filler"
+    XDG_DATA_HOME=$disk launch || fail "the start after space was freed failed: $(cat "$tmp/stderr")"
+    expectRanIn "$disk/quorvex"
+    expectOwnFile "$disk/quorvex/Video.ini" "32 800 600 0"
+    expectOwnFile "$disk/quorvex/Scores.ini" "0 0"
+    umount "$disk"
+else
+    fail "cannot mount a tmpfs for the full-disk case"
+fi
+
+# What an older launcher left on a full disk or when it was stopped: an empty
+# copy or the start of one is copied again; a file that is not a cut copy,
+# however short, is the player's own and stays.
+rm -rf "$user"
+launch || fail "a fresh start failed: $(cat "$tmp/stderr")"
+for left in "" "32 8" "1"; do
+    printf '%s' "$left" >"$user/Video.ini"
+    : >"$user/Scores.ini"
+    launch || fail "a start with Video.ini '$left' failed: $(cat "$tmp/stderr")"
+    if [ "$left" = 1 ]; then
+        expectOwnFile "$user/Video.ini" "1"
+    else
+        expectOwnFile "$user/Video.ini" "32 800 600 0"
+        grep -q "Video.ini in $user" "$tmp/stderr" || fail "nothing said about the cut Video.ini '$left': $(cat "$tmp/stderr")"
+    fi
+    expectOwnFile "$user/Scores.ini" "0 0"
+    grep -q "Scores.ini in $user is empty" "$tmp/stderr" || fail "nothing said about the empty Scores.ini: $(cat "$tmp/stderr")"
+done
 
 # --level FILE: the game runs in its folder, so a FILE named from elsewhere
 # reaches it as an absolute path; without FILE a file chooser asks, and with

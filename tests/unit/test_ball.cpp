@@ -555,4 +555,49 @@ TEST_F(BallTest, StalledFramesOnAFullLevelKeepTheTablesWhole) {
     }
     EXPECT_LT(bricks.count, 255);
 }
+
+// The longest step a frame plays (a stall, a suspended process) carries a
+// ball at full speed 0.4: far more than the paddle is high or a brick is tall.
+TEST_F(BallTest, LongestStepOntoThePaddleBouncesAtEverySpeed) {
+    const float speeds[] = {0.5f, 1.5f, 2.5f, 4.0f};
+    const float offsets[] = {0.0f, 0.1f, -0.1f};
+    for (float speed : speeds) {
+        for (float offset : offsets) {
+            resetPlayfield();
+            gameState.ballLaunched = 1;
+            gameState.dt = 0.1f;
+            gameState.lives = 3;
+            // The bottom rim point is just over the line: this step meets it.
+            Ball& ball = addField(offset, -0.865f, 0, -0.01f, speed);
+            step();
+            std::string at = "speed " + std::to_string(speed) + " at " + std::to_string(offset);
+            ASSERT_EQ(gameState.lives, 3) << at;
+            EXPECT_GT(ball.dirY, 0.0f) << at;
+            EXPECT_GE(ball.y, -0.96f - 1e-6f) << at << ": no more than a ball's width under";
+            float under = ball.y;
+            step();
+            EXPECT_GT(ball.y, under) << at << ": climbs again";
+            EXPECT_EQ(gameState.lives, 3) << at;
+        }
+    }
+}
+
+TEST_F(BallTest, LongestStepsUpAColumnMeetEveryBrickInTurn) {
+    // Three one-hit bricks closer together than one step: each is met in
+    // turn, the nearest first, none jumped over.
+    for (float y : {0.2f, 0.1f, 0.0f}) ASSERT_TRUE(addBrick(0, y, 1, 0));
+    Ball& ball = addField(0, -0.8f, 0, 0.01f, 4.0f);
+    gameState.dt = 0.1f;
+    std::string destroyed;
+    for (int i = 0; i < 100 && bricks.count > 0; ++i) {
+        seedRandom(seedForBonus(0, false));  // no capsule to change the speed
+        int before = bricks.count;
+        float lowest = bricks[before - 1].y;  // the bricks stay in table order
+        step();
+        ASSERT_EQ(gameState.lives, 3) << "update " << i;
+        if (bricks.count < before) destroyed += std::to_string(lowest).substr(0, 3) + " ";
+        ASSERT_GT(ball.y, -0.96f - 1e-6f) << "update " << i;
+    }
+    EXPECT_EQ(destroyed, "0.0 0.1 0.2 ");
+}
 }  // namespace

@@ -39,4 +39,23 @@ TEST(FrameClock, StepsStayExactLateInTheClockAndAcrossItsWrap) {
         EXPECT_EQ(gameState.lastMs, s.now);
     }
 }
+
+TEST(FrameClock, GapsLongerThanATenthOfASecondPlayAsOneTenth) {
+    struct Gap {
+        uint32_t ms;
+        float dt;
+    };
+    const Gap gaps[] = {
+        {99, 0.099f},        {100, 0.1f},
+        {101, 0.1f},         {6000, 0.1f},  // a process stopped for six seconds
+        {0xfffffff0u, 0.1f},                // a clock read out of order
+    };
+    for (const Gap& g : gaps) {
+        gameState = GameState{};
+        gameState.lastMs = 5000;
+        advanceFrameClock(5000 + g.ms);
+        EXPECT_EQ(gameState.dt, g.dt) << g.ms;
+        EXPECT_EQ(gameState.lastMs, 5000 + g.ms) << "the clock keeps the real time";
+    }
+}
 }  // namespace

@@ -216,6 +216,58 @@ TEST(Manifest, APlayersLevelThatCannotBePlayedLeavesTheGamesOwn) {
     }
 }
 
+// A name too long for the game still takes its slot: a picture or a sound
+// after it stays in its own (the menu background is the last picture).
+TEST(Manifest, OverlongPictureAndSoundNamesKeepTheirSlots) {
+    TempDir dir;
+    std::string longName(300, 'p');
+    dir.write("Setting.ini",
+              "3 a.bmp " + longName + " c.bmp 3 a.wav " + longName + " c.wav 1 L.lvl\n");
+    resetManifest();
+    loadAssetManifest("Setting.ini");
+    EXPECT_EQ(textureCount, 3);
+    EXPECT_EQ(soundCount, 3);
+    ASSERT_EQ(gameState.levelCount, 1);
+    ASSERT_EQ(serviceRecord.boxes.size(), 1u);  // three pictures fail, one box
+    const RecordedBox& box = serviceRecord.boxes[0];
+    EXPECT_EQ(box.text, "Failed to open DIB file a.bmp.\n\nAnd 2 more faults in Setting.ini.");
+    // Standard error lists each, in slot order, the long name in full.
+    size_t first = box.detail.find("a.bmp");
+    size_t second = box.detail.find("Failed to open DIB file " + longName +
+                                    ". The name is longer than 255 characters.");
+    size_t third = box.detail.find("c.bmp");
+    EXPECT_LT(first, second) << box.detail;
+    EXPECT_LT(second, third) << box.detail;
+    EXPECT_NE(third, std::string::npos) << box.detail;
+}
+
+// A count no file could mean runs its section on through every later name:
+// one box says so, the faults that follow from it only counted.
+TEST(Manifest, ImpossibleCountGivesOneBoxNamingItFirst) {
+    struct Case {
+        const char* contents;
+        const char* first;
+        const char* more;
+    };
+    const Case cases[] = {
+        {"2147483648 a.bmp b.bmp 1 s.wav 1 L.lvl",
+         "Setting.ini lists 2147483648 pictures; the game has room for 63.",
+         "And 7 more faults in Setting.ini."},  // six names read as pictures, no level list
+        {"0 13 a.wav 1 L.lvl", "Setting.ini lists 13 sounds; the game has room for 12.",
+         "And 1 more fault in Setting.ini."},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        dir.write("Setting.ini", c.contents);
+        resetManifest();
+        loadAssetManifest("Setting.ini");
+        ASSERT_EQ(serviceRecord.boxes.size(), 1u) << c.contents;
+        const std::string& text = serviceRecord.boxes[0].text;
+        EXPECT_EQ(text.rfind(c.first, 0), 0u) << text;
+        EXPECT_NE(text.find(c.more), std::string::npos) << text;
+    }
+}
+
 TEST(TextureAlpha, OnlyPureBlackIsTransparent) {
     const unsigned char rgb[] = {0, 0, 0, 1, 0, 0, 0, 0, 1, 255, 255, 255, 0, 1, 0};
     unsigned char rgba[20];

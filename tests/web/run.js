@@ -402,6 +402,9 @@ function prepare(args, root, name, edit) {
     FILE_PACKAGER, 'quorvex.data', '--preload', `${game}@/game`,
     `${path.join(args.buildDir, 'host', 'fonts')}@/fonts`, '--js-output=quorvex-data.js',
   ], {cwd: folder, stdio: 'pipe'});  // its advice to the build is for programs packed with it
+  childProcess.execFileSync('python3', [
+    path.join(REPO, 'tools', 'seal_web_data.py'), 'quorvex.data', 'quorvex-data.js',
+  ], {cwd: folder, stdio: 'pipe'});
   return folder;
 }
 
@@ -1284,6 +1287,69 @@ scenarios.gamepad = {
 
 // ---------------------------------------------------------------- main
 
+scenarios.cursor_after_escape = {
+  about: 'the menu closed with Escape puts the paddle back where it was, with the pointer ' +
+      'left elsewhere; the next motion moves it on from there by that motion',
+  edit: oneBrickLevel,
+  async run(game) {
+    await game.clickButton('New game');
+    const left = 150, right = WIDTH - 150, step = 40;
+    await game.move(left, HEIGHT / 2);
+    const before = paddleColumn(await game.shot('paddle-left'));
+    check(Math.abs(before - paddleColumnFor(left)) <= 3,
+          `the paddle is at ${before}, expected ${paddleColumnFor(left)}`);
+    await game.escape();
+    await game.move(right, HEIGHT / 2);  // through the menu, to the other side
+    await game.frames(25);  // the menu lets Escape through again after 20 frames
+    await game.escape();
+    const restored = paddleColumn(await game.shot('menu-closed'));
+    check(Math.abs(restored - before) <= 3, `after Escape the paddle is at ${restored}, not ${before}`);
+    await game.move(right + step, HEIGHT / 2);  // a little further right
+    const moved = paddleColumn(await game.shot('moved-a-little'));
+    const expected = paddleColumnFor(left + step);
+    check(Math.abs(moved - expected) <= 4,
+          `moved ${step} pixels, the paddle is at ${moved}, expected ${expected} ` +
+          `(${paddleColumnFor(right + step)} would follow the pointer)`);
+  },
+};
+
+// A download of the game folder that failed, broke off or was damaged on the
+// way: the page says so in its own dialog and starts nothing of the game.
+const BROKEN_DOWNLOADS = {
+  data_missing: ['missing (404)', data => fs.rmSync(data)],
+  data_truncated: ['cut off halfway', data => fs.truncateSync(data, fs.statSync(data).size >> 1)],
+  data_flipped: ['with one byte changed', data => {
+    const bytes = fs.readFileSync(data);
+    bytes[bytes.length >> 1] ^= 0x40;
+    fs.writeFileSync(data, bytes);
+  }],
+};
+for (const [name, [how, damage]] of Object.entries(BROKEN_DOWNLOADS)) {
+  scenarios[name] = {
+    about: `quorvex.data ${how}: the page says the download is incomplete, no game starts`,
+    afterPack: folder => damage(path.join(folder, 'quorvex.data')),
+    async run(game) {
+      const dialog = await game.dialog();
+      check(dialog && dialog.text ===
+                'The game\'s files did not download completely \u2014 reload the page',
+            `the page shows ${JSON.stringify(dialog)}`);
+      await game.pageShot('broken-download');
+      const started = await game.page.evaluate(() => ({
+        program: document.querySelector('script[src="quorvex.js"]') !== null,
+        canvas: !document.getElementById('canvas').hidden,
+        state: document.body.getAttribute('data-state'),
+      }));
+      check(!started.program && !started.canvas && started.state === 'loading',
+            `the game went on: ${JSON.stringify(started)}`);
+      // OK reloads the page, which finds the same broken file.
+      await Promise.all([game.page.waitForNavigation(), game.page.click('#dialog-ok')]);
+      await game.page.waitForSelector('#dialog:not([hidden])', {timeout: 30000});
+      const again = await game.dialog();
+      check(again && again.text === dialog.text, `after OK the page shows ${JSON.stringify(again)}`);
+    },
+  };
+}
+
 async function main() {
   const args = parseArgs(process.argv.slice(2));
   const names = args.names.length ? args.names : Object.keys(scenarios);
@@ -1308,7 +1374,8 @@ async function main() {
       }
       console.log(`${name}: ${scenario.about}`);
       const started = Date.now();
-      prepare(args, root, name, scenario.edit);
+      const folder = prepare(args, root, name, scenario.edit);
+      if (scenario.afterPack) scenario.afterPack(folder);
       const context = await browser.createBrowserContext();
       const page = await context.newPage();
       await page.setViewport({width: WIDTH, height: HEIGHT + 32});

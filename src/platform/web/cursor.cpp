@@ -4,7 +4,9 @@
 
 // A page cannot move the pointer, so the game's cursor is a position of its
 // own in canvas pixels: pointer motion moves it, setCursorPosition puts it
-// where the game wants it and motion goes on from there.
+// where the game wants it and motion goes on from there, by its movement
+// rather than to where the pointer is, until the pointer is locked again or
+// let go for the menu.
 EM_JS(int, pageCursorX, (), { return Quorvex.cursor.x; });
 EM_JS(int, pageCursorY, (), { return Quorvex.cursor.y; });
 EM_JS(void, pageSetCursor, (int x, int y), { Quorvex.setCursor(x, y); });

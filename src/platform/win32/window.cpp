@@ -1,8 +1,11 @@
 #include "platform/window.h"
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "platform/gl.h"
+#include "platform/services.h"
 #include "platform/win32/win32.h"
 
 namespace {
@@ -107,6 +110,53 @@ void requestDisplayMode(int bitsPerPixel, uint32_t width, uint32_t height) {
     fullScreenMode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
 }
 
+namespace {
+// The shipped names are at most this long (Sounds/level_complete_1.wav).
+constexpr size_t LONGEST_NAME = 27;
+
+std::string narrow(const std::wstring& text) {
+    int size = WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 0) return std::string();
+    std::string out(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, out.data(), size, nullptr, nullptr);
+    out.resize(static_cast<size_t>(size - 1));
+    return out;
+}
+
+// The game opens every file by a path relative to its folder. Where Windows
+// limits paths to MAX_PATH, a folder too deep for the names in it cannot be
+// the working folder (the process then starts in another one), or every open
+// in it fails: either way each file would be reported missing. Say what is
+// wrong instead, once.
+bool gameFolderPathFits() {
+    std::wstring program(32768, L'\0');
+    DWORD length = GetModuleFileNameW(nullptr, program.data(), 32768);
+    program.resize(length);
+    if (program.rfind(L"\\\\?\\", 0) == 0) program.erase(0, 4);
+    std::wstring folder = program.substr(0, program.find_last_of(L'\\'));
+    length = GetCurrentDirectoryW(0, nullptr);
+    std::wstring current(length, L'\0');
+    current.resize(GetCurrentDirectoryW(length, current.data()));
+
+    bool tooLong = false;
+    if (current.size() + 1 + LONGEST_NAME >= MAX_PATH) {
+        // Where the system takes long paths a long name is merely not found.
+        const wchar_t* probe = L"quorvex-long-path-probe.wav";
+        tooLong = GetFileAttributesW(probe) == INVALID_FILE_ATTRIBUTES &&
+                  GetLastError() != ERROR_FILE_NOT_FOUND;
+        folder = current;
+    } else if (folder.size() + 1 + LONGEST_NAME >= MAX_PATH &&
+               CompareStringOrdinal(folder.c_str(), -1, current.c_str(), -1, TRUE) != CSTR_EQUAL &&
+               GetFileAttributesW(L"Video.ini") == INVALID_FILE_ATTRIBUTES) {
+        tooLong = true;  // started elsewhere, as the system could not start it there
+    }
+    if (!tooLong) return true;
+    std::string text = "The game folder's path is too long for Windows: " + narrow(folder);
+    showMessageBox("Error", text.c_str());
+    return false;
+}
+}  // namespace
+
 bool initVideo() {
     WNDCLASSA windowClass = {};
     windowClass.lpfnWndProc = windowProcedure;
@@ -129,7 +179,7 @@ bool initVideo() {
         return false;
     }
     DestroyWindow(probe);
-    return true;
+    return gameFolderPathFits();
 }
 
 bool createGameWindow(const char* title, uint32_t width, uint32_t height,

@@ -97,18 +97,9 @@ var QuorvexLevelLink = {
     });
   },
 
-  loadScripts: function(scripts) {
-    scripts.forEach(function(src) {
-      var script = document.createElement('script');
-      script.src = src;
-      script.async = false;  // in order, as written
-      document.body.appendChild(script);
-    });
-  },
-
-  // Starts the game: with the address's level first when it is sound, else
-  // after a dialog that says why not, with the game's own levels.
-  startGame: function(module, scripts) {
+  // Starts the game through `load`: with the address's level first when it
+  // is sound, else after a dialog that says why not, with the game's own levels.
+  startGame: function(module, load) {
     // Another link pasted into the same tab changes only the hash: the game
     // starts again on it.
     window.addEventListener('hashchange', function() {
@@ -116,7 +107,7 @@ var QuorvexLevelLink = {
     });
     var link = QuorvexLevelLink.decode(location.hash);
     if (!link) {
-      QuorvexLevelLink.loadScripts(scripts);
+      load();
       return;
     }
     var refuse = function(why) {
@@ -146,6 +137,6 @@ var QuorvexLevelLink = {
     }, function(error) {
       return refuse('the level checker could not be loaded (' + error.message + ').');
     });
-    verdict.then(function() { QuorvexLevelLink.loadScripts(scripts); });
+    verdict.then(load);
   }
 };

@@ -18,6 +18,10 @@ var Quorvex = {
   cursor: {x: 0, y: 0},
   confined: false,
   locked: false,
+  // After the game set the cursor (the position restored when the menu
+  // closes) unlocked motion moves it by its motion too, as locked motion
+  // does, until the pointer is locked again or let go for the menu.
+  relative: false,
   touch: null,
   ended: false,
 
@@ -82,6 +86,7 @@ var Quorvex = {
 
   setCursor: function(x, y) {
     Quorvex.cursor = {x: x, y: y};
+    Quorvex.relative = true;
   },
 
   clampCursor: function() {
@@ -96,6 +101,7 @@ var Quorvex = {
   confine: function(confined) {
     if (confined === Quorvex.confined) return;
     Quorvex.confined = confined;
+    if (!confined) Quorvex.relative = false;
     if (!confined && Quorvex.locked) document.exitPointerLock();
   },
 
@@ -113,6 +119,7 @@ var Quorvex = {
     var locked = document.pointerLockElement === Quorvex.canvas;
     var lost = Quorvex.locked && !locked;
     Quorvex.locked = locked;
+    if (locked) Quorvex.relative = false;
     // The browser took the pointer back (its own Escape, another window):
     // that is the player's Escape, so the game opens its menu.
     if (lost && Quorvex.confined) {
@@ -122,7 +129,7 @@ var Quorvex = {
   },
 
   onMouseMove: function(e) {
-    if (Quorvex.locked) {
+    if (Quorvex.locked || Quorvex.relative) {
       var rect = Quorvex.canvas.getBoundingClientRect();
       Quorvex.cursor.x += e.movementX * Quorvex.canvas.width / rect.width;
       Quorvex.cursor.y += e.movementY * Quorvex.canvas.height / rect.height;
@@ -136,7 +143,9 @@ var Quorvex = {
 
   onMouseDown: function(e) {
     if (e.button !== 0) return;
-    if (!Quorvex.locked) Quorvex.cursor = Quorvex.canvasPoint(e.clientX, e.clientY);
+    if (!Quorvex.locked && !Quorvex.relative) {
+      Quorvex.cursor = Quorvex.canvasPoint(e.clientX, e.clientY);
+    }
     Quorvex.takePointer();
     Quorvex.queueEvent(Quorvex.BUTTON_DOWN, 0);
   },
@@ -154,6 +163,7 @@ var Quorvex = {
     e.preventDefault();
     var t = e.changedTouches[0];
     if (Quorvex.touch !== null) return;
+    Quorvex.relative = false;
     Quorvex.cursor = Quorvex.canvasPoint(t.clientX, t.clientY);
     Quorvex.touch = {id: t.identifier, x: Quorvex.cursor.x, y: Quorvex.cursor.y,
                      time: performance.now(), moved: false};
