@@ -41,3 +41,7 @@ void handleMenuClicks();
 // the position read in the frame before.
 void handleEscape();
 void readCursor();
+// The window lost the focus during play: the menu opens as Escape opens it
+// (the cursor position saved), so nothing moves until the player comes back
+// and closes it.
+void openMenuOnFocusLoss();

@@ -191,13 +191,16 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"negative_count.lvl", {}, {"negative"}},
                       FaultCase{"count_too_large.lvl", {}, {"too large", "2147483648"}},
                       // Bricks nobody could see or hit would keep the level from ending.
+                      // Below the paddle's line a missed ball can still reach it.
                       FaultCase{"outside_playfield.lvl",
-                                {0.0f},
-                                {"record 1", "(5, 5)", "outside the playfield", "3 more"}},
-                      // On the walls' and the paddle's lines is still inside.
+                                {0.0f, 0.0f},
+                                {"record 1", "(5, 5)", "outside the playfield", "2 more"}},
+                      // Centred on the walls, or past one with the box reaching in
+                      // (1.05 reaches 0.965), is inside; a box past the wall by a
+                      // little is not.
                       FaultCase{"outside_by_a_little.lvl",
-                                {-1.0f, 1.0f, 0.5f},
-                                {"record 3", "(1.01, 0.5)", "outside the playfield"}}),
+                                {-1.0f, 1.0f, 1.05f, 0.5f},
+                                {"record 4", "(1.09, 0.5)", "outside the playfield"}}),
     [](const auto& info) {
         std::string name = info.param.file;
         return name.substr(0, name.find('.'));

@@ -10,6 +10,8 @@ var Quorvex = {
   BUTTON_DOWN: 2,
   BUTTON_UP: 3,
   QUIT: 4,
+  FOCUS_LOST: 5,
+  SAVE_RUN: 6,
 
   canvas: null,
   queue: [],
@@ -110,7 +112,11 @@ var Quorvex = {
     Quorvex.locked = locked;
     // The browser took the pointer back (its own Escape, another window):
     // that is the player's Escape, so the game opens its menu.
-    if (lost && Quorvex.confined) {
+    // Lost with the focus (another window), it only opens the menu: the
+    // blur does too, and an Escape after it would close the menu again.
+    if (lost && Quorvex.confined && !document.hasFocus()) {
+      Quorvex.queueEvent(Quorvex.FOCUS_LOST, 0);
+    } else if (lost && Quorvex.confined) {
       Quorvex.queueEvent(Quorvex.KEY_DOWN, 27);
       Quorvex.queueEvent(Quorvex.KEY_UP, 27);
     }
@@ -206,14 +212,23 @@ var Quorvex = {
 
   // Keys and the button held when the page loses the focus never see their
   // release: release them then.
+  // The game also stands still in its menu until the player comes back.
   onBlur: function() {
     Object.keys(Quorvex.heldKeys).forEach(function(code) {
       Quorvex.queueEvent(Quorvex.KEY_UP, Number(code));
     });
     Quorvex.heldKeys = {};
+    if (!Quorvex.ended) Quorvex.queueEvent(Quorvex.FOCUS_LOST, 0);
+  },
+
+  // A hidden page may be closed or thrown away without another word: the
+  // run is saved now.
+  onPageHide: function() {
+    if (!Quorvex.ended) Quorvex.queueEvent(Quorvex.SAVE_RUN, 0);
   },
 
   onVisibilityChange: function() {
+    if (document.hidden) Quorvex.onPageHide();
     if (document.hidden && Quorvex.wakeOnHide) Quorvex.wakeOnHide();
     // Shown again: the waiting loop looks at the page once more.
     if (!document.hidden && Quorvex.wakeOnEvent) Quorvex.wakeOnEvent();
@@ -323,15 +338,67 @@ var Quorvex = {
     });
   },
 
+  // Asked once, at the first save: without it the browser may clear the
+  // store when space runs short.
+  persistAsked: false,
+
+  askToPersist: function() {
+    if (Quorvex.persistAsked) return;
+    Quorvex.persistAsked = true;
+    try {
+      if (navigator.storage && navigator.storage.persist) {
+        navigator.storage.persist().then(function(granted) {
+          console.log('Quorvex: lasting storage ' + (granted ? 'granted' : 'not granted'));
+        }, function() {});
+      }
+    } catch (e) {
+    }
+  },
+
+  // Why the last save failed, for the game's dialog.
+  saveError: '',
+
+  // 1 when stored, 0 when the store refused (saveError says why), -1 when it
+  // had no room. A store
+  // that throws, or never answers, is a refusal too: the game must not wait
+  // for good.
   saveLastingFiles: function() {
-    if (!Quorvex.lastingStore) return Promise.resolve(0);
+    Quorvex.saveError = '';
+    if (!Quorvex.lastingStore) {
+      Quorvex.saveError = 'this browser keeps no files for the page';
+      return Promise.resolve(0);
+    }
+    Quorvex.askToPersist();
     return new Promise(function(resolve) {
-      FS.syncfs(false, function(error) {
-        if (error) console.error('Quorvex: the totals could not be kept: ' + error);
-        resolve(error ? 0 : 1);
-      });
+      var settled = false;
+      function finish(error) {
+        if (settled) return;
+        settled = true;
+        if (error) {
+          var name = error.name || '';
+          Quorvex.saveError = (name === 'QuotaExceededError'
+              ? 'the browser has no room left for the page\'s files'
+              : 'the browser\'s store refused it') + ' (' + (error.message || error) + ')';
+          console.error('Quorvex: the totals could not be kept: ' + Quorvex.saveError);
+        }
+        resolve(!error ? 1 : (error.name === 'QuotaExceededError' ? -1 : 0));
+      }
+      var timer = setTimeout(function() {
+        finish(new Error('the browser\'s store did not answer'));
+      }, Quorvex.STORE_WAIT_MILLISECONDS);
+      try {
+        FS.syncfs(false, function(error) {
+          clearTimeout(timer);
+          finish(error);
+        });
+      } catch (e) {
+        clearTimeout(timer);
+        finish(e);
+      }
     });
   },
+
+  STORE_WAIT_MILLISECONDS: 10000,
 
   linkLastingFiles: function() {
     Quorvex.LASTING_FILES.forEach(function(name) {
@@ -364,6 +431,7 @@ var Quorvex = {
     window.addEventListener('resize', Quorvex.fit);
     document.addEventListener('pointerlockchange', Quorvex.onPointerLockChange);
     document.addEventListener('visibilitychange', Quorvex.onVisibilityChange);
+    window.addEventListener('pagehide', Quorvex.onPageHide);
     document.addEventListener('fullscreenchange', Quorvex.fit);
     Quorvex.onVisibilityChange();
 
