@@ -82,10 +82,11 @@ void checkLevelComplete() {
     }
     if (gameState.levelComplete) return;  // a finished level is announced once
     gameState.levelIndex += 1;
+    // A finished level's points are kept whatever ends the game from here,
+    // and are on disk before its sound says so.
+    writeTotals(true);
     playSound(drawRandom() % 2 == 0 ? SoundLevelDone1 : SoundLevelDone2);
     gameState.levelComplete = true;
-    // A finished level's points are kept whatever ends the game from here.
-    writeTotals(true);
 }
 
 void onLeftButtonDown() {

@@ -617,13 +617,14 @@ class Session:
 
     # the game
 
-    def start(self, audio="wave", unset=(), paced=False):
+    def start(self, audio="wave", unset=(), paced=False, stderr_pipe_closed=False):
         """Starts the game. audio: "wave" captures its sound, "none" leaves it
         no device; unset: environment variables the game does not get. The
         scenarios count the frames the game presents, so it runs unpaced and
-        draws every frame; paced, it runs as a player's does."""
+        draws every frame; paced, it runs as a player's does. stderr_pipe_closed:
+        standard error is a pipe whose reading end is already closed."""
         check(self.game is None or self.game.proc.poll() is not None, "the game is still running")
-        self.game = Game(self, audio, unset, paced)
+        self.game = Game(self, audio, unset, paced, stderr_pipe_closed)
         return self.game
 
     def shot(self, label, whole=False):
@@ -716,7 +717,7 @@ class Session:
 
 
 class Game:
-    def __init__(self, session, audio, unset=(), paced=False):
+    def __init__(self, session, audio, unset=(), paced=False, stderr_pipe_closed=False):
         self.session = session
         folder = session.folder
         self.capture = Capture(os.path.join(session.tmp, "out.wav"))
@@ -763,7 +764,17 @@ class Game:
         self.stderr_path = os.path.join(session.shots, "stderr-%d.txt" % run)
         self.stdout_path = os.path.join(session.shots, "stdout-%d.txt" % run)
         with open(self.stdout_path, "w") as out, open(self.stderr_path, "w") as err:
-            self.proc = subprocess.Popen(command, cwd=folder, env=env, stdin=subprocess.DEVNULL, stdout=out, stderr=err)
+            if stderr_pipe_closed:
+                reader, writer = os.pipe()
+                os.close(reader)
+                try:
+                    self.proc = subprocess.Popen(command, cwd=folder, env=env, stdin=subprocess.DEVNULL, stdout=out,
+                                                 stderr=writer)
+                finally:
+                    os.close(writer)
+            else:
+                self.proc = subprocess.Popen(command, cwd=folder, env=env, stdin=subprocess.DEVNULL, stdout=out,
+                                             stderr=err)
         self.window = None
         self._windows = {}
 
