@@ -14,7 +14,7 @@
 namespace {
 // Set when Scores.ini holds something other than totals, or cannot be read:
 // it may be a player's own file (or what a link points at), so it is never
-// replaced.
+// replaced. Also set when there is nowhere to save at all.
 bool fileUnusable = false;
 
 // A total outside 0..MAX_TOTAL (a hand-edited file, or one written by a game
@@ -82,9 +82,7 @@ std::string unusableText(const char* path, TotalsRead read, const std::string& w
     std::string text =
         std::string(path) + (read == TotalsUnreadable ? " cannot be read (" + why + ")"
                                                       : " does not hold two totals (" + why + ")");
-    return text +
-           ". It is left as it is, and the totals of this run will not be saved. "
-           "Move the file away, or mend it to two numbers, before the next start.";
+    return text + ". It is left as it is; the totals of this run will not be saved.";
 }
 
 // The system's error for a failed replace, in a player's words first.
@@ -99,6 +97,9 @@ std::string describeSaveError(int error) {
             break;
         case EROFS:
             plain = "the disk is read-only";
+            break;
+        case ENOTSUP:
+            plain = "there is nowhere lasting to keep them";
             break;
         case EACCES:
         case EPERM:
@@ -181,7 +182,13 @@ bool writeTotals(bool quiet) {
         char text[32];
         int length = std::snprintf(text, sizeof text, "%d %d", score, bricks);
         saved = replaceFileAtomically(target.c_str(), text, static_cast<size_t>(length));
-        if (!saved) reason = describeSaveError(errno);
+        if (!saved) {
+            int error = errno;
+            reason = describeSaveError(error);
+            // A failure no retry can mend (no lasting store at all) need
+            // not keep the player from leaving.
+            if (error == ENOTSUP) fileUnusable = true;
+        }
     }
     if (saved) {
         removeStaleTemporaries(target.c_str());

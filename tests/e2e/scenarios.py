@@ -1399,6 +1399,9 @@ def focus_lost(args):
             picture = MenuPicture(s)
             check_menu_shown(s, s.shot("focus-lost"), picture, s.pointer(), "with the focus elsewhere")
             s.xdotool("windowactivate" if s.wm else "windowfocus", game.window.id)
+            if args.wine:
+                # Wine gives its window the keys back at a click (here on no button).
+                game.press(*s.ndc_to_screen(0.0, 0.2))
             game.frames(30)
             check_menu_shown(s, s.shot("focus-back"), picture, s.pointer(), "with the focus back")
             game.escape()
@@ -1453,7 +1456,10 @@ def full_disk_exit(args):
         try:
             shutil.copytree(s.folder, os.path.join(disk, "game"), symlinks=True)
             s.folder = os.path.join(disk, "game")
-            # Fill what is left: the next block written fails.
+            game = s.start()
+            game.wait_window()
+            # Fill what is left (once the game has started: Wine's run puts
+            # a file beside it): the next block written fails.
             with open(s.path("filler"), "wb") as f:
                 try:
                     while True:
@@ -1461,8 +1467,6 @@ def full_disk_exit(args):
                         f.flush()
                 except OSError:
                     pass
-            game = s.start()
-            game.wait_window()
             break_brick_mid_level(s, game)
             game.escape()
             # The box opens while the button is down, and no frame is drawn under it.
@@ -1490,7 +1494,7 @@ def scores_not_totals(args):
     with Session(args, "scores_not_totals", video=(800, 600)) as s:
         s.use_tones()
         s.use_levels([MID_LEVEL])
-        for contents in ("score=100 bricks=5", "1,500 20"):
+        for contents in ("1,500 20", "score=100 bricks=5"):
             s.write("Scores.ini", contents)
             game = s.start()
             box = s.wait_box("Error")

@@ -30,6 +30,7 @@ bool replaceFileAtomically(const char* path, const char* data, size_t length) {
     if (!replaceFileInMemory(path, data, length)) return false;
     int stored = pageSaveLastingFiles();
     if (stored == 1) return true;
-    errno = stored < 0 ? ENOSPC : EIO;
+    // No store at all (-2) will not come back while the page is open.
+    errno = stored == -1 ? ENOSPC : stored == -2 ? ENOTSUP : EIO;
     return false;
 }

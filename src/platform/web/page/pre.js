@@ -325,16 +325,42 @@ var Quorvex = {
         before[kept] = {data: FS.readFile(kept), time: FS.stat(kept).mtime.getTime()};
       }
     });
-    return new Promise(function(resolve) {
-      FS.syncfs(true, function(error) {
-        if (error) console.error('Quorvex: the kept files could not be read again: ' + error);
+    return Quorvex.syncStore(true).then(function(error) {
+      if (error) console.error('Quorvex: the kept files could not be read again: ' + error);
+      try {
         Object.keys(before).forEach(function(kept) {
           if (FS.analyzePath(kept).exists) return;
           FS.writeFile(kept, before[kept].data);
           FS.utime(kept, before[kept].time, before[kept].time);
         });
-        resolve();
-      });
+      } catch (e) {
+        console.error('Quorvex: the kept files could not be put back: ' + e);
+      }
+    });
+  },
+
+  // FS.syncfs as a promise of its error (null when it went well). A store
+  // that throws, or never calls back (a damaged record can do either), is
+  // an error too: the game must not wait for good.
+  STORE_WAIT_MILLISECONDS: 10000,
+
+  syncStore: function(populate) {
+    return new Promise(function(resolve) {
+      var settled = false;
+      function finish(error) {
+        if (settled) return;
+        settled = true;
+        clearTimeout(timer);
+        resolve(error || null);
+      }
+      var timer = setTimeout(function() {
+        finish(new Error('the browser\'s store did not answer'));
+      }, Quorvex.STORE_WAIT_MILLISECONDS);
+      try {
+        FS.syncfs(populate, finish);
+      } catch (e) {
+        finish(e);
+      }
     });
   },
 
@@ -359,46 +385,24 @@ var Quorvex = {
   saveError: '',
 
   // 1 when stored, 0 when the store refused (saveError says why), -1 when it
-  // had no room. A store
-  // that throws, or never answers, is a refusal too: the game must not wait
-  // for good.
+  // had no room, -2 when there is no store.
   saveLastingFiles: function() {
     Quorvex.saveError = '';
     if (!Quorvex.lastingStore) {
       Quorvex.saveError = 'this browser keeps no files for the page';
-      return Promise.resolve(0);
+      return Promise.resolve(-2);
     }
     Quorvex.askToPersist();
-    return new Promise(function(resolve) {
-      var settled = false;
-      function finish(error) {
-        if (settled) return;
-        settled = true;
-        if (error) {
-          var name = error.name || '';
-          Quorvex.saveError = (name === 'QuotaExceededError'
-              ? 'the browser has no room left for the page\'s files'
-              : 'the browser\'s store refused it') + ' (' + (error.message || error) + ')';
-          console.error('Quorvex: the totals could not be kept: ' + Quorvex.saveError);
-        }
-        resolve(!error ? 1 : (error.name === 'QuotaExceededError' ? -1 : 0));
-      }
-      var timer = setTimeout(function() {
-        finish(new Error('the browser\'s store did not answer'));
-      }, Quorvex.STORE_WAIT_MILLISECONDS);
-      try {
-        FS.syncfs(false, function(error) {
-          clearTimeout(timer);
-          finish(error);
-        });
-      } catch (e) {
-        clearTimeout(timer);
-        finish(e);
-      }
+    return Quorvex.syncStore(false).then(function(error) {
+      if (!error) return 1;
+      var full = error.name === 'QuotaExceededError';
+      Quorvex.saveError = (full ? 'the browser has no room left for the page\'s files'
+                                : 'the browser\'s store refused it') +
+          ' (' + (error.message || error) + ')';
+      console.error('Quorvex: the totals could not be kept: ' + Quorvex.saveError);
+      return full ? -1 : 0;
     });
   },
-
-  STORE_WAIT_MILLISECONDS: 10000,
 
   linkLastingFiles: function() {
     Quorvex.LASTING_FILES.forEach(function(name) {
@@ -443,7 +447,9 @@ var Quorvex = {
     }
     FS.mount(IDBFS, {}, Quorvex.SAVE_FOLDER);
     addRunDependency('quorvex-save');
-    FS.syncfs(true, function(error) {
+    // A store that cannot be read (a damaged record) is left as it is: the
+    // game plays, and its saves say they were not kept.
+    Quorvex.syncStore(true).then(function(error) {
       if (error) console.error('Quorvex: no lasting store: ' + error);
       Quorvex.lastingStore = !error;
       removeRunDependency('quorvex-save');
