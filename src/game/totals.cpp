@@ -186,8 +186,8 @@ bool writeTotals(bool quiet) {
             int error = errno;
             reason = describeSaveError(error);
             // A failure no retry can mend (no lasting store at all) need
-            // not keep the player from leaving.
-            if (error == ENOTSUP) fileUnusable = true;
+            // not keep the player from leaving once the box has said so.
+            if (error == ENOTSUP && !quiet) fileUnusable = true;
         }
     }
     if (saved) {

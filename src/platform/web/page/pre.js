@@ -381,8 +381,10 @@ var Quorvex = {
     }
   },
 
-  // Why the last save failed, for the game's dialog.
+  // Why the last save failed, for the console.
   saveError: '',
+  // Saves the store has taken so far, for the page's tests.
+  savesStored: 0,
 
   // 1 when stored, 0 when the store refused (saveError says why), -1 when it
   // had no room, -2 when there is no store.
@@ -394,7 +396,10 @@ var Quorvex = {
     }
     Quorvex.askToPersist();
     return Quorvex.syncStore(false).then(function(error) {
-      if (!error) return 1;
+      if (!error) {
+        ++Quorvex.savesStored;
+        return 1;
+      }
       var full = error.name === 'QuotaExceededError';
       Quorvex.saveError = (full ? 'the browser has no room left for the page\'s files'
                                 : 'the browser\'s store refused it') +
