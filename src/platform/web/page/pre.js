@@ -326,6 +326,8 @@ var Quorvex = {
       }
     });
     return Quorvex.syncStore(true).then(function(error) {
+      // What cannot be read back must not be written over.
+      if (error) Quorvex.lastingStore = false;
       if (error) console.error('Quorvex: the kept files could not be read again: ' + error);
       try {
         Object.keys(before).forEach(function(kept) {
@@ -341,8 +343,9 @@ var Quorvex = {
 
   // FS.syncfs as a promise of its error (null when it went well). A store
   // that throws, or never calls back (a damaged record can do either), is
-  // an error too: the game must not wait for good.
-  STORE_WAIT_MILLISECONDS: 10000,
+  // an error too: the game must not wait for good, and the store is not
+  // used again, so what it holds stays as it is.
+  STORE_WAIT_MILLISECONDS: 5000,
 
   syncStore: function(populate) {
     return new Promise(function(resolve) {
@@ -353,13 +356,17 @@ var Quorvex = {
         clearTimeout(timer);
         resolve(error || null);
       }
+      function broken(error) {
+        Quorvex.lastingStore = false;
+        finish(error);
+      }
       var timer = setTimeout(function() {
-        finish(new Error('the browser\'s store did not answer'));
+        broken(new Error('the browser\'s store did not answer'));
       }, Quorvex.STORE_WAIT_MILLISECONDS);
       try {
         FS.syncfs(populate, finish);
       } catch (e) {
-        finish(e);
+        broken(e);
       }
     });
   },
@@ -452,12 +459,20 @@ var Quorvex = {
     }
     FS.mount(IDBFS, {}, Quorvex.SAVE_FOLDER);
     addRunDependency('quorvex-save');
-    // A store that cannot be read (a damaged record) is left as it is: the
-    // game plays, and its saves say they were not kept.
+    // A store that cannot be read (a damaged record) is said so and left as
+    // it is: the game plays, and its saves say they were not kept.
     Quorvex.syncStore(true).then(function(error) {
-      if (error) console.error('Quorvex: no lasting store: ' + error);
       Quorvex.lastingStore = !error;
-      removeRunDependency('quorvex-save');
+      if (!error) {
+        removeRunDependency('quorvex-save');
+        return;
+      }
+      console.error('Quorvex: no lasting store: ' + error);
+      Quorvex.showDialog('Error', 'The totals this browser keeps for the game cannot be read (' +
+          (error.message || error) + '). They are left as they are, and the totals of this ' +
+          'run will not be saved.').then(function() {
+        removeRunDependency('quorvex-save');
+      });
     });
   }
 };
