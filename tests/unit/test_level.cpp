@@ -238,4 +238,23 @@ TEST_F(LevelTest, HugeCountWithFewRecordsStopsAtTheEnd) {
     EXPECT_EQ(bricks.count, 1);
     expectBallPaddleAndWalls(1);
 }
+// A brick is kept when any of its box (0.17 by 0.07) lies inside the walls,
+// under the top wall and above the field's bottom edge: a ball can touch it.
+TEST(BrickInPlayfield, KeepsEveryBoxThatReachesIntoTheField) {
+    struct Case {
+        float x, y;
+        bool inside;
+    };
+    const Case cases[] = {
+        {0, 0, true},       {1.05f, 0, true},       // the box reaches x 0.965
+        {-1.05f, 0, true},  {1.084f, 0, true},      // by a thousandth
+        {1.09f, 0, false},  {-1.09f, 0.5f, false},  // wholly past a side wall
+        {0, 0.88f, true},   {0, 0.89f, false},      // the top wall at 0.85
+        {0, -0.95f, true},  {0, -1.03f, true},      // below the paddle's line
+        {0, -1.04f, false}, {5, 5, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(isBrickInPlayfield(c.x, c.y), c.inside) << "(" << c.x << ", " << c.y << ")";
+    }
+}
 }  // namespace
