@@ -57,7 +57,17 @@ void windowProc(const Message& message) {
             startUp();
             break;
         case MsgDestroy:
+            // Closed by the window manager or the system: the run is saved
+            // on this way out as on "Exit" (a failure is shown, then the game
+            // ends as the player chose).
+            writeTotals();
             requestQuit();
+            break;
+        case MsgFocusLost:
+            openMenuOnFocusLoss();
+            break;
+        case MsgSaveRun:
+            writeTotals(true);
             break;
         case MsgKeyDown:
             onKeyDown(message.key);
@@ -89,6 +99,7 @@ void advanceFrameClock(uint32_t nowMs) {
 }
 
 namespace {
+constexpr uint32_t TERMINATION_CHECK_MS = 250;
 FramePacer pacer;  // never started: every frame due at once
 bool menuIdles;
 bool messagesSinceFrame = true;
@@ -100,6 +111,10 @@ void startPacing(bool sleeps, bool idleMenu) {
 }
 
 LoopPass runLoopPass() {
+    if (terminationRequested()) {
+        writeTotals(true);
+        return PassQuit;
+    }
     Message message;
     if (pollMessage(&message)) {
         windowProc(message);
@@ -108,8 +123,9 @@ LoopPass runLoopPass() {
     }
     if (gameWindowHidden()) {
         // Nothing drawn could be seen: sleep until something happens, and
-        // let the game stand still meanwhile, as it does in the menu.
-        waitForMessage();
+        // let the game stand still meanwhile, as it does in the menu. Woken
+        // now and then to see whether the game was asked to end.
+        waitForMessage(TERMINATION_CHECK_MS);
         gameState.lastMs = millisecondClock();
         return PassWaited;
     }
@@ -138,7 +154,7 @@ LoopPass runLoopPass() {
 
 int runGame() {
     if (!initVideo()) return 1;
-    endOnTerminationSignals();  // after SDL's start, which sets up handlers of its own
+    watchTerminationSignals();  // after SDL's start, which sets up handlers of its own
     readVideoSettings("Video.ini");
     if (!createGameWindow("Quorvex", gameState.screenWidth, gameState.screenHeight, windowProc)) {
         return 1;

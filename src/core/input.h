@@ -44,6 +44,11 @@ enum MessageKind {
     MsgLeftButtonUp,
     MsgQuit,
     MsgOther,
+    // The window lost the keyboard focus (another window, a notification).
+    MsgFocusLost,
+    // The system asks for the run to be saved now: the session is ending, or
+    // the page is hidden or being left, and the game may not get another word.
+    MsgSaveRun,
 };
 
 struct Message {

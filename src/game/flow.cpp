@@ -25,16 +25,17 @@ void resetGame() {
 }
 
 // Loads a level of the list during play. A level that cannot be opened ends
-// the game, which the player did not choose: the run's totals are saved
-// first, as "Exit" would. With no list at all the menu stays, from which
-// "Exit" still saves them.
+// the game, which the player did not choose: the run is saved before its box
+// is shown, so a kill while the box waits loses nothing. With no list at all
+// the menu stays, from which "Exit" still saves them.
 void loadListedLevel(int index) {
     if (gameState.levelCount == 0) {
         showMessageBox("Error", "Setting.ini lists no level files: there is no level to play.");
         gameState.menuVisible = true;
         return;
     }
-    if (!loadLevel(levelFiles[index])) writeTotals();
+    writeTotals(true);
+    loadLevel(levelFiles[index]);
 }
 }  // namespace
 
@@ -55,6 +56,7 @@ namespace {
 // The last ball is lost: the result goes up over the menu, and a new game
 // waits behind it.
 void endGame() {
+    writeTotals(true);  // a run that ends here may not be played on
     int score = gameState.score, bricks = gameState.gameBricks;
     startNewGame(true);
     showGameOverCaption(score, bricks);
@@ -80,6 +82,9 @@ void checkLevelComplete() {
     }
     if (gameState.levelComplete) return;  // a finished level is announced once
     gameState.levelIndex += 1;
+    // A finished level's points are kept whatever ends the game from here,
+    // and are on disk before its sound says so.
+    writeTotals(true);
     playSound(drawRandom() % 2 == 0 ? SoundLevelDone1 : SoundLevelDone2);
     gameState.levelComplete = true;
 }

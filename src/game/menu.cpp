@@ -174,10 +174,10 @@ void drawMenu() {
 }
 
 void handleMenuClicks() {
-    if (pressedOn(ItemExit)) {
-        writeTotals();
-        requestQuit();
-    }
+    // A save that failed keeps the game, and the run with it, so the player
+    // can free space and choose "Exit" again; a file that must not be
+    // replaced was named at start-up.
+    if (pressedOn(ItemExit) && (writeTotals() || !totalsCanBeSaved())) requestQuit();
     if (pressedOn(ItemNewGame)) startNewGame(false);
     if (pressedOn(ItemScores) && !gameState.scoresPanelOpen) {
         openPanel(&gameState.scoresPanelOpen, &gameState.creditsPanelOpen);
@@ -214,6 +214,13 @@ void handleEscape() {
         }
     }
     gameState.escTimer += 0.05f;
+}
+
+void openMenuOnFocusLoss() {
+    if (gameState.menuVisible) return;
+    gameState.menuVisible = true;
+    gameState.savedCursorX = gameState.cursorX;
+    gameState.savedCursorY = gameState.cursorY;
 }
 
 void readCursor() {

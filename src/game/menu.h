@@ -43,3 +43,7 @@ bool menuKeyHeld();
 // the position read in the frame before.
 void handleEscape();
 void readCursor();
+// The window lost the focus during play: the menu opens as Escape opens it
+// (the cursor position saved), so nothing moves until the player comes back
+// and closes it.
+void openMenuOnFocusLoss();

@@ -7,7 +7,7 @@
 // Replaces the file at `path` with `data` so that a crash or power loss at any
 // moment leaves either the old contents or the new ones: a temporary file in
 // the same folder is written, flushed to disk and renamed over the old one.
-// Returns false (the old file untouched) when any step fails.
+// Returns false (the old file untouched, errno saying why) when any step fails.
 bool replaceFileAtomically(const char* path, const char* data, size_t length);
 
 // Removes the temporary files that replaceFileAtomically(path) leaves behind
@@ -32,7 +32,8 @@ std::string resolveFileLink(const char* path);
 bool isFileWritable(const char* path);
 
 // An exclusive lock shared by every process that locks the same lock file,
-// which is created when missing and left in place. lockFile waits while
+// which is created when missing and left in place (removing it would let a
+// game that opened it a moment before lock a file no other game sees). lockFile waits while
 // another process holds the lock; it ends with unlockFile or with the process,
 // however that ends. False (and no lock) when the lock file cannot be used.
 struct FileLock {

@@ -94,7 +94,7 @@ void readBricks(FILE* file, const char* path) {
             continue;
         }
         // A brick nobody can see or reach would keep the level from ever ending.
-        if (!isCentreInPlayfield(record.x, record.y)) {
+        if (!isBrickInPlayfield(record.x, record.y)) {
             if (outside.count++ == 0) {
                 std::snprintf(outside.first, sizeof outside.first,
                               "brick record %lld at (%g, %g) lies outside the playfield", i + 1,

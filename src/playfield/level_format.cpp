@@ -12,8 +12,9 @@ LevelReadStatus statusOf(FILE* file, int converted, int wanted) {
 }
 }  // namespace
 
-bool isCentreInPlayfield(float x, float y) {
-    return x >= PLAYFIELD_LEFT && x <= PLAYFIELD_RIGHT && y <= PLAYFIELD_TOP && y >= PADDLE_LINE_Y;
+bool isBrickInPlayfield(float x, float y) {
+    return x - BRICK_HALF_WIDTH < PLAYFIELD_RIGHT && x + BRICK_HALF_WIDTH > PLAYFIELD_LEFT &&
+           y - BRICK_HALF_HEIGHT < PLAYFIELD_TOP && y + BRICK_HALF_HEIGHT > PLAYFIELD_BOTTOM;
 }
 
 LevelReadStatus readLevelCount(FILE* file, long long* count) {

@@ -21,9 +21,11 @@ enum LevelReadStatus {
 // paddle's and the three walls', fill the 1024 segments.
 constexpr int MAX_LEVEL_BRICKS = 255;
 
-// Where a brick's centre must lie to be seen and hit: between the side walls,
-// not above the top wall and not below the paddle's line.
-bool isCentreInPlayfield(float x, float y);
+// Whether any of the collision box of a brick centred at (x, y) lies inside
+// the playfield (between the side walls, under the top wall, above its
+// bottom edge), where a ball can touch it. A box that only meets an edge is
+// outside.
+bool isBrickInPlayfield(float x, float y);
 
 // Read wide, so that a count past the int range is seen as too large.
 LevelReadStatus readLevelCount(FILE* file, long long* count);

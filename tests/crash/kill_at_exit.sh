@@ -40,12 +40,12 @@ fail() {
 points=0
 leftovers=0
 finished=0
-# The writer's temporaries: Scores.ini and six letters or digits.
+# The writer's temporaries: .Scores.ini.quorvex-tmp- and six letters or digits.
 temporaries() {
-    compgen -G 'Scores.ini.[[:alnum:]][[:alnum:]][[:alnum:]][[:alnum:]][[:alnum:]][[:alnum:]]' | wc -l
+    compgen -G '.Scores.ini.quorvex-tmp-[[:alnum:]][[:alnum:]][[:alnum:]][[:alnum:]][[:alnum:]][[:alnum:]]' | wc -l
 }
 
-rm -f Scores.ini.*
+rm -f .Scores.ini.quorvex-tmp-*
 stale=0
 for point in $(seq 1 60); do
     cp "$work/old" Scores.ini

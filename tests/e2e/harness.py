@@ -620,15 +620,16 @@ class Session:
 
     # the game
 
-    def start(self, audio="wave", unset=(), paced=False, arguments=(), env=None):
+    def start(self, audio="wave", unset=(), paced=False, arguments=(), env=None, stderr_pipe_closed=False):
         """Starts the game. audio: "wave" captures its sound, "none" leaves it
         no device; unset: environment variables the game does not get; env:
         more variables for it. The
         scenarios count the frames the game presents, so it runs unpaced and
         draws every frame; paced, it runs as a player's does. arguments: its
-        command line after the program."""
+        command line after the program. stderr_pipe_closed: standard error is
+        a pipe whose reading end is already closed."""
         check(self.game is None or self.game.proc.poll() is not None, "the game is still running")
-        self.game = Game(self, audio, unset, paced, arguments, env)
+        self.game = Game(self, audio, unset, paced, arguments, env, stderr_pipe_closed)
         return self.game
 
     def shot(self, label, whole=False):
@@ -728,7 +729,8 @@ class Session:
 
 
 class Game:
-    def __init__(self, session, audio, unset=(), paced=False, arguments=(), extra_env=None):
+    def __init__(self, session, audio, unset=(), paced=False, arguments=(), extra_env=None,
+                 stderr_pipe_closed=False):
         self.session = session
         folder = session.folder
         self.capture = Capture(os.path.join(session.tmp, "out.wav"))
@@ -778,9 +780,18 @@ class Game:
         self.stderr_path = os.path.join(session.shots, "stderr-%d.txt" % run)
         self.stdout_path = os.path.join(session.shots, "stdout-%d.txt" % run)
         with open(self.stdout_path, "w") as out, open(self.stderr_path, "w") as err:
-            self.proc = subprocess.Popen(
-                command + list(arguments), cwd=folder, env=env, stdin=subprocess.DEVNULL, stdout=out, stderr=err
-            )
+            command = command + list(arguments)
+            if stderr_pipe_closed:
+                reader, writer = os.pipe()
+                os.close(reader)
+                try:
+                    self.proc = subprocess.Popen(command, cwd=folder, env=env, stdin=subprocess.DEVNULL, stdout=out,
+                                                 stderr=writer)
+                finally:
+                    os.close(writer)
+            else:
+                self.proc = subprocess.Popen(command, cwd=folder, env=env, stdin=subprocess.DEVNULL, stdout=out,
+                                             stderr=err)
         self.window = None
         self._windows = {}
 

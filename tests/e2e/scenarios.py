@@ -708,6 +708,9 @@ def exit_saves(args):
         s.use_tones()
         s.use_levels([[(0.0, -0.3, 1, 0)]])
         s.write("Scores.ini", "100\n3\n")
+        # The player's own copies, named as older games named their temporaries.
+        s.write("Scores.ini.backup", "5000 500")
+        s.write("Scores.ini.AbC123", "keep")
         game = s.start()
         game.wait_window()
         points = break_brick_for_totals(s, game)
@@ -718,6 +721,10 @@ def exit_saves(args):
         check(code == 0, "\"Exit\" ended the game with code %d" % code)
         want = ("%d %d" % (100 + points, 4)).encode()
         check(s.read("Scores.ini") == want, "Scores.ini holds %r after \"Exit\", expected %r" % (s.read("Scores.ini"), want))
+        for name, kept in (("Scores.ini.backup", b"5000 500"), ("Scores.ini.AbC123", b"keep")):
+            check(os.path.exists(s.path(name)) and s.read(name) == kept, "\"Exit\" removed or changed %s" % name)
+        left = [n for n in os.listdir(s.folder) if "quorvex-tmp" in n]
+        check(not left, "temporaries left behind: %r" % left)
 
 
 def two_games_exit(args):
@@ -749,25 +756,44 @@ def two_games_exit(args):
         check(a.read("Scores.ini") == want, "Scores.ini holds %r, expected both runs: %r" % (a.read("Scores.ini"), want))
 
 
+def break_brick_mid_level(s, game):
+    """New game on a level of two bricks, launch: waits until the one above the
+    paddle breaks; the other, in a far corner, keeps the level going."""
+    game.press(*button_centre(s, "New game"))
+    game.move(s.width // 2, s.height // 2)
+    mark = game.sound_mark()
+    game.press()
+    deadline = time.monotonic() + 15
+    while not game.tones_since(mark)[BRICK_DESTROYED]:
+        check(time.monotonic() < deadline, "within 15 s of the launch the brick did not break")
+        time.sleep(0.1)
+
+
+MID_LEVEL = [(0.0, -0.3, 1, 0), (-0.9, 0.8, 1, 0)]
+# One brick broken: 5 points, or 15 with a capsule caught.
+MID_LEVEL_SAVED = (b"105 4", b"115 4")
+
+
 def close_window_keeps(args):
-    """Closing the window (or SIGTERM) ends with code 0 and leaves Scores.ini alone."""
+    """Closing the window (or SIGTERM, SIGINT, SIGHUP) in the middle of a level
+    ends with code 0 and keeps the run in Scores.ini."""
     with Session(args, "close_window_keeps", video=(800, 600)) as s:
         s.use_tones()
-        s.use_levels([[(0.0, -0.3, 1, 0)]])
-        s.write("Scores.ini", "100 3")
-        stamp = os.stat(s.path("Scores.ini")).st_mtime_ns
-        for ending in ("close",) if args.wine else ("close", "sigterm"):
+        s.use_levels([MID_LEVEL])
+        endings = ("close",) if args.wine else ("close", "sigterm", "sigint", "sighup")
+        for ending in endings:
+            s.write("Scores.ini", "100 3")
             game = s.start()
             game.wait_window()
-            break_brick_for_totals(s, game)
+            break_brick_mid_level(s, game)
             if ending == "close":
                 game.close_window()
             else:
-                game.proc.terminate()
+                game.proc.send_signal(getattr(signal, ending.upper()))
             code = game.wait_exit()
             check(code == 0, "ending by %s gave exit code %d" % (ending, code))
-            check(s.read("Scores.ini") == b"100 3" and os.stat(s.path("Scores.ini")).st_mtime_ns == stamp,
-                  "ending by %s changed Scores.ini to %r" % (ending, s.read("Scores.ini")))
+            check(s.read("Scores.ini") in MID_LEVEL_SAVED,
+                  "ending by %s left Scores.ini at %r, expected the run in it" % (ending, s.read("Scores.ini")))
             check(game.messages() == [], "unexpected messages: %r" % game.messages())
 
 
@@ -1314,7 +1340,8 @@ def destroy_window(args):
 
 def hidden_idle(args):
     """Hidden (or minimised under a window manager), the game waits for events
-    instead of drawing; shown again it draws on."""
+    instead of drawing; hidden mid-play it lost the focus, so shown again it
+    draws its menu, and Escape plays on with the paddle where it was."""
     with Session(args, "hidden_idle", video=(800, 600)) as s:
         game = s.start()
         window = game.wait_window()
@@ -1335,7 +1362,13 @@ def hidden_idle(args):
         s.xdotool("windowactivate" if s.wm else "windowmap", window.id)
         game.frames(5)
         game.find_window()
-        check_paddle_at(s, s.shot("shown-again"), s.width // 2, "shown again")
+        check_menu_shown(s, s.shot("shown-again"), MenuPicture(s), s.pointer(), "shown again")
+        if not s.wm:
+            # Unmapped, the window lost the keyboard, and with no window
+            # manager nothing gives it back.
+            s.xdotool("windowfocus", window.id)
+        game.escape()
+        check_paddle_at(s, s.shot("escape-after-shown"), s.width // 2, "after Escape")
         game.stop()
         check(game.wait_exit() == 0, "the game did not end with code 0 when stopped")
 
@@ -1975,6 +2008,164 @@ def long_path(args):
         check(game.wait_exit() == 0, "the game did not end with code 0 when stopped")
 
 
+def focus_lost(args):
+    """Another window takes the focus while the ball flies: the menu opens at
+    once, nothing moves while the pointer is away (no life is lost), the
+    focus coming back leaves the menu up, and Escape plays on."""
+    with Session(args, "focus_lost", video=(800, 600)) as s:
+        s.use_tones()
+        s.use_levels([MID_LEVEL])
+        game = s.start()
+        game.wait_window()
+        game.press(*button_centre(s, "New game"))
+        game.move(s.width // 2, s.height // 2)
+        lives = hud_lives(s.shot("resting"))
+        game.press()
+        other = subprocess.Popen(["xmessage", "-name", "notification", "-geometry", "+0+0", "A notification"],
+                                 env=s.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            deadline = time.monotonic() + 10
+            while not s.windows("notification"):
+                check(time.monotonic() < deadline, "the other window did not show")
+                time.sleep(0.05)
+            if not s.wm or args.wine:
+                s.xdotool("windowfocus", s.windows("notification")[0].id)
+            # Where the paddle would lose the ball, had the game played on.
+            s.x.drain_frames()
+            s.move_pointer(5, s.height - 5)
+            game.frames(120)
+            picture = MenuPicture(s)
+            check_menu_shown(s, s.shot("focus-lost"), picture, s.pointer(), "with the focus elsewhere")
+            s.xdotool("windowactivate" if s.wm else "windowfocus", game.window.id)
+            if args.wine:
+                # Wine gives its window the keys back at a click (here on no button).
+                game.press(*s.ndc_to_screen(0.0, 0.2))
+            game.frames(30)
+            check_menu_shown(s, s.shot("focus-back"), picture, s.pointer(), "with the focus back")
+            game.escape()
+            back = s.shot("playing-again")
+            check(glyphs_alike(hud_lives(back), lives), "a life was lost while the game had no focus")
+            check_paddle_at(s, back, s.width // 2, "after Escape")
+        finally:
+            other.kill()
+            other.wait()
+        game.stop()
+        check(game.wait_exit() == 0, "the game did not end with code 0 when stopped")
+
+
+def kill_after_level(args):
+    """A finished level's points are on disk when its sound plays: a SIGKILL
+    then (a crash, a power cut) keeps them."""
+    with Session(args, "kill_after_level", video=(800, 600)) as s:
+        s.use_tones()
+        s.use_levels([[(0.0, -0.3, 1, 0)], [(0.0, 0.6, 1, 0)]])
+        s.write("Scores.ini", "100 3")
+        game = s.start()
+        game.wait_window()
+        game.press(*button_centre(s, "New game"))
+        game.move(s.width // 2, s.height // 2)
+        mark = game.sound_mark()
+        game.press()
+        deadline = time.monotonic() + 15
+        while True:
+            heard = game.tones_since(mark)
+            if heard[LEVEL_DONE_A] or heard[LEVEL_DONE_B]:
+                break
+            check(time.monotonic() < deadline, "the level was not finished within 15 s of the launch")
+            time.sleep(0.05)
+        game.kill()
+        check(s.read("Scores.ini") in MID_LEVEL_SAVED,
+              "after the kill Scores.ini holds %r, expected the finished level in it" % s.read("Scores.ini"))
+
+
+def full_disk_exit(args):
+    """The game folder on a full disk (a small tmpfs): "Exit" says there is
+    no space left and the game stays in its menu; with room made, "Exit"
+    again saves the run and ends the game."""
+    with Session(args, "full_disk_exit", video=(800, 600)) as s:
+        s.use_tones()
+        s.use_levels([MID_LEVEL])
+        s.write("Scores.ini", "100 3")
+        disk = os.path.join(s.tmp, "disk")
+        os.makedirs(disk)
+        size = sum(os.path.getsize(os.path.join(d, f)) for d, _, fs in os.walk(s.folder) for f in fs)
+        check(subprocess.run(["mount", "-t", "tmpfs", "-o", "size=%d" % (size + (1 << 20)), "tmpfs", disk]).returncode == 0,
+              "cannot mount a tmpfs (the scenario needs root)")
+        try:
+            shutil.copytree(s.folder, os.path.join(disk, "game"), symlinks=True)
+            s.folder = os.path.join(disk, "game")
+            game = s.start()
+            game.wait_window()
+            # Fill what is left (once the game has started: Wine's run puts
+            # a file beside it): the next block written fails.
+            with open(s.path("filler"), "wb") as f:
+                try:
+                    while True:
+                        f.write(b"\0" * 65536)
+                        f.flush()
+                except OSError:
+                    pass
+            break_brick_mid_level(s, game)
+            game.escape()
+            # The box opens while the button is down, and no frame is drawn under it.
+            game.press(*button_centre(s, "Exit"), ends_game=True)
+            box = s.wait_box("Error")
+            s.press_ok(box)
+            check(game.running(), "the game ended although its run could not be saved")
+            check(any("no space left" in m for m in game.messages()), "messages: %r" % game.messages())
+            game.frames(5)
+            check_menu_shown(s, s.shot("menu-after-failed-exit"), MenuPicture(s), s.pointer(), "after the failed save")
+            check(s.read("Scores.ini") == b"100 3", "the failed save changed Scores.ini to %r" % s.read("Scores.ini"))
+            os.remove(s.path("filler"))
+            game.press(*button_centre(s, "Exit"), ends_game=True)
+            check(game.wait_exit() == 0, "the second \"Exit\" did not end the game with code 0")
+            check(s.read("Scores.ini") in MID_LEVEL_SAVED, "Scores.ini holds %r after room was made" % s.read("Scores.ini"))
+        finally:
+            if s.game:
+                s.game.kill()
+            subprocess.run(["umount", "-l", disk])
+
+
+def scores_not_totals(args):
+    """A Scores.ini that holds no totals is named at start-up, the game plays
+    on, and "Exit" leaves the file as it was."""
+    with Session(args, "scores_not_totals", video=(800, 600)) as s:
+        s.use_tones()
+        s.use_levels([MID_LEVEL])
+        for contents in ("1,500 20", "score=100 bricks=5"):
+            s.write("Scores.ini", contents)
+            game = s.start()
+            box = s.wait_box("Error")
+            s.press_ok(box)
+            check(any("does not hold two totals" in m and contents in m for m in game.messages()),
+                  "messages: %r" % game.messages())
+            game.wait_window()
+            break_brick_mid_level(s, game)
+            game.escape()
+            game.press(*button_centre(s, "Exit"), ends_game=True)
+            check(game.wait_exit() == 0, "\"Exit\" did not end the game with code 0")
+            check(s.read("Scores.ini") == contents.encode(), "Scores.ini changed to %r" % s.read("Scores.ini"))
+
+
+def stderr_closed_pipe(args):
+    """Standard error on a pipe nobody reads any more (a closed log, "| head"):
+    the lines the game writes there fail, and the game plays and saves on."""
+    with Session(args, "stderr_closed_pipe", video=(800, 600)) as s:
+        s.use_tones()
+        s.use_levels([MID_LEVEL])
+        # A missing Scores.ini makes the game write to standard error at once.
+        s.remove("Scores.ini")
+        game = s.start(stderr_pipe_closed=True)
+        box = s.wait_box("Error")
+        s.press_ok(box)
+        game.wait_window()
+        break_brick_mid_level(s, game)
+        game.escape()
+        game.press(*button_centre(s, "Exit"), ends_game=True)
+        check(game.wait_exit() == 0, "the game did not end with code 0")
+        check(s.read("Scores.ini") in (b"5 1", b"15 1"), "Scores.ini holds %r" % s.read("Scores.ini"))
+
+
 SCENARIOS = {
     f.__name__: f
     for f in (
@@ -2018,6 +2209,11 @@ SCENARIOS = {
         startup_long_name,
         startup_huge_count,
         long_path,
+        focus_lost,
+        kill_after_level,
+        full_disk_exit,
+        scores_not_totals,
+        stderr_closed_pipe,
     )
 }
 

@@ -128,10 +128,17 @@ inline std::string checkVideoSettingsResult() {
 // Reads Scores.ini of the working directory, then writes the totals back and
 // reads them again: the writer's text must be exactly "%d %d" and read the same.
 inline std::string checkTotalsRoundTrip() {
-    gameState.totalScore = 0;
-    gameState.totalBricks = 0;
+    std::string before = readWholeFile(TOTALS_FILE);
+    gameState = GameState{};
     readTotals();
-    if (!serviceRecord.boxes.empty()) return "an existing Scores.ini showed a message";
+    if (!serviceRecord.boxes.empty()) {
+        // Said at the start: a file without two totals is never replaced.
+        if (totalsCanBeSaved()) return "a message for a Scores.ini that is saved over";
+        addToTotals(5, 1);
+        if (writeTotals() || writeTotals(true)) return "a Scores.ini without totals was replaced";
+        if (readWholeFile(TOTALS_FILE) != before) return "a Scores.ini without totals changed";
+        return "";
+    }
     int score = gameState.totalScore, bricksDone = gameState.totalBricks;
     if (!writeTotals()) return "the totals could not be written back";
     char expected[32];

@@ -11,6 +11,7 @@
 #include "game/captions.h"
 #include "game/flow.h"
 #include "game/menu.h"
+#include "game/totals.h"
 #include "playfield/level.h"
 #include "playfield/playfield.h"
 #include "recorder.h"
@@ -28,6 +29,7 @@ struct TwoLevelGame : testing::Test {
         std::strcpy(levelFiles[0], "first.lvl");
         std::strcpy(levelFiles[1], "second.lvl");
         gameState.levelCount = 2;
+        readTotals();  // no Scores.ini: the first save makes it
         resetServiceRecord();
         clearPlayfield();
         clearCaptions();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "assets/manifest.h"
 #include "assets/textures.h"
@@ -178,6 +179,95 @@ TEST_F(FlowTest, WithNoLevelListNewGameSaysSoAndKeepsTheMenu) {
     ASSERT_EQ(serviceRecord.boxes.size(), 1u);
     EXPECT_NE(serviceRecord.boxes[0].text, "");
     EXPECT_TRUE(gameState.menuVisible);
+}
+
+// Whatever ends the game after these moments (a kill, a crash, a power
+// cut), what was played up to them is on disk already, and before any box.
+TEST_F(FlowTest, AFinishedLevelAndAGameOverSaveTheRunAtOnce) {
+    struct Case {
+        const char* name;
+        void (*reach)(FlowTest*);
+    };
+    const Case cases[] = {
+        {"level finished", [](FlowTest* t) { t->finishLevel(); }},
+        {"game over",
+         [](FlowTest*) {
+             gameState.ballLaunched = 1;
+             gameState.dt = 0.1f;
+             gameState.lives = 0;
+             balls[0].y = -1.05f;
+             balls[0].dirX = 0;
+             balls[0].dirY = -0.01f;
+             updateBalls();
+             EXPECT_TRUE(gameState.menuVisible) << "the game is over";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.write("Scores.ini", "100 3");
+        readTotals();
+        startNewGame(false);
+        addToTotals(5, 1);
+        resetServiceRecord();
+        c.reach(this);
+        EXPECT_EQ(dir.read("Scores.ini"), "105 4");
+        EXPECT_TRUE(serviceRecord.boxes.empty());
+        // "Exit" afterwards adds only what came since.
+        addToTotals(7, 2);
+        gameState.menuVisible = 1;
+        clickMenuItem(ItemExit);
+        EXPECT_EQ(dir.read("Scores.ini"), "112 6");
+        EXPECT_EQ(serviceRecord.quitRequests, 1);
+    }
+}
+
+// A full disk or a read-only file at "Exit": the box says why and the game
+// stays, so the player can make room and choose "Exit" again.
+TEST_F(FlowTest, AFailedExitKeepsTheGameInTheMenuUntilASaveSucceeds) {
+    namespace fs = std::filesystem;
+    std::string path = dir.write("Scores.ini", "100 3");
+    readTotals();
+    addToTotals(5, 1);
+    fs::permissions(path, fs::perms::owner_read);
+    resetServiceRecord();
+    clickMenuItem(ItemExit);
+    EXPECT_EQ(serviceRecord.quitRequests, 0);
+    EXPECT_TRUE(gameState.menuVisible);
+    ASSERT_EQ(serviceRecord.boxes.size(), 1u);
+    EXPECT_NE(serviceRecord.boxes[0].text.find("read-only"), std::string::npos);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    clickMenuItem(ItemExit);
+    EXPECT_EQ(serviceRecord.quitRequests, 1);
+    EXPECT_EQ(dir.read("Scores.ini"), "105 4");
+}
+
+// The file that must not be replaced was named at the start; "Exit" then
+// leaves at once, the file as it was.
+TEST_F(FlowTest, ExitLeavesAFileWithoutTotalsAsItWas) {
+    dir.write("Scores.ini", "score=100 bricks=5");
+    readTotals();
+    addToTotals(5, 1);
+    resetServiceRecord();
+    clickMenuItem(ItemExit);
+    EXPECT_EQ(serviceRecord.quitRequests, 1);
+    EXPECT_TRUE(serviceRecord.boxes.empty());
+    EXPECT_EQ(dir.read("Scores.ini"), "score=100 bricks=5");
+}
+
+TEST_F(FlowTest, LosingTheFocusOpensTheMenuAsEscapeDoesAndNeverClosesIt) {
+    startNewGame(false);
+    gameState.cursorX = 123;
+    gameState.cursorY = 456;
+    openMenuOnFocusLoss();
+    EXPECT_TRUE(gameState.menuVisible);
+    EXPECT_EQ(gameState.savedCursorX, 123);
+    EXPECT_EQ(gameState.savedCursorY, 456);
+    // Lost again (the focus back and away) with the menu open: it stays,
+    // and the position to return to is the one from play.
+    gameState.cursorX = 5;
+    openMenuOnFocusLoss();
+    EXPECT_TRUE(gameState.menuVisible);
+    EXPECT_EQ(gameState.savedCursorX, 123);
 }
 
 TEST_F(FlowTest, ClearPlayfieldEmptiesAndZeroesEveryTable) {

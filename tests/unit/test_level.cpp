@@ -191,13 +191,16 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"negative_count.lvl", {}, {"negative"}},
                       FaultCase{"count_too_large.lvl", {}, {"too large", "2147483648"}},
                       // Bricks nobody could see or hit would keep the level from ending.
+                      // Below the paddle's line a missed ball can still reach it.
                       FaultCase{"outside_playfield.lvl",
-                                {0.0f},
-                                {"record 1", "(5, 5)", "outside the playfield", "3 more"}},
-                      // On the walls' and the paddle's lines is still inside.
+                                {0.0f, 0.0f},
+                                {"record 1", "(5, 5)", "outside the playfield", "2 more"}},
+                      // Centred on the walls, or past one with the box reaching in
+                      // (1.05 reaches 0.965), is inside; a box past the wall by a
+                      // little is not.
                       FaultCase{"outside_by_a_little.lvl",
-                                {-1.0f, 1.0f, 0.5f},
-                                {"record 3", "(1.01, 0.5)", "outside the playfield"}}),
+                                {-1.0f, 1.0f, 1.05f, 0.5f},
+                                {"record 4", "(1.09, 0.5)", "outside the playfield"}}),
     [](const auto& info) {
         std::string name = info.param.file;
         return name.substr(0, name.find('.'));
@@ -234,5 +237,24 @@ TEST_F(LevelTest, HugeCountWithFewRecordsStopsAtTheEnd) {
     EXPECT_EQ(serviceRecord.boxes.size(), 1u);
     EXPECT_EQ(bricks.count, 1);
     expectBallPaddleAndWalls(1);
+}
+// A brick is kept when any of its box (0.17 by 0.07) lies inside the walls,
+// under the top wall and above the field's bottom edge: a ball can touch it.
+TEST(BrickInPlayfield, KeepsEveryBoxThatReachesIntoTheField) {
+    struct Case {
+        float x, y;
+        bool inside;
+    };
+    const Case cases[] = {
+        {0, 0, true},       {1.05f, 0, true},       // the box reaches x 0.965
+        {-1.05f, 0, true},  {1.084f, 0, true},      // by a thousandth
+        {1.09f, 0, false},  {-1.09f, 0.5f, false},  // wholly past a side wall
+        {0, 0.88f, true},   {0, 0.89f, false},      // the top wall at 0.85
+        {0, -0.95f, true},  {0, -1.03f, true},      // below the paddle's line
+        {0, -1.04f, false}, {5, 5, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(isBrickInPlayfield(c.x, c.y), c.inside) << "(" << c.x << ", " << c.y << ")";
+    }
 }
 }  // namespace

@@ -678,7 +678,7 @@ scenarios.no_lasting_store = {
     await game.clickButton('Exit');
     const dialog = await game.dialog();
     check(dialog && dialog.caption === 'Error' &&
-          dialog.text === 'Could not save the totals to Scores.ini.',
+          /^Could not save the totals to Scores\.ini: there is nowhere lasting/.test(dialog.text),
           `after Exit the dialog reads ${JSON.stringify(dialog)}`);
     await game.pageShot('not-kept');
     await game.pressOk();
@@ -833,7 +833,12 @@ scenarios.hidden_page = {
     await game.page.bringToFront();
     await other.close();
     await game.frames(3);
-    const back = await game.shot('shown-again');
+    // The page lost the focus with the tab: the menu stands the game still
+    // until Escape.
+    const shown = await game.shot('shown-again');
+    check(readNumber(shown, game.font, HUD.lives) === null, 'shown again, the menu is not up');
+    await game.escape();
+    const back = await game.shot('escape-after-shown');
     // One frame of the whole hidden time would have flown the ball into the brick.
     check(readNumber(back, game.font, HUD.bricks) === 1 &&
           readNumber(back, game.font, HUD.lives) === 3,
@@ -1282,6 +1287,116 @@ scenarios.gamepad = {
     const resumed = await game.shot('start-resumed');
     check(difference(broken, resumed, menuArea).share < 0.05, 'Start again did not play on');
     log('the pad started, steered, launched and toggled the menu');
+  },
+};
+
+// A level the first brick of which breaks at the launch while the second,
+// in a far corner, keeps the level going.
+const MID_LEVEL = [ONE_BRICK, [-0.9, 0.8, 1, 0]];
+function midLevel(game) {
+  fs.writeFileSync(path.join(game, 'Levels', 'Level_01.lvl'), levelText(MID_LEVEL));
+}
+
+async function breakFirstBrick(game) {
+  await game.clickButton('New game');
+  await game.move(WIDTH / 2, HEIGHT / 2);
+  await game.press();
+  const broken = await game.waitFor('broken', p => readNumber(p, game.font, HUD.bricks) === 1 &&
+                                    readNumber(p, game.font, HUD.score) > 0);
+  return readNumber(broken, game.font, HUD.score);
+}
+
+scenarios.blur_menu = {
+  about: 'the page losing the focus mid-flight opens the menu; nothing moves until Escape',
+  edit: midLevel,
+  async run(game) {
+    await game.clickButton('New game');
+    await game.move(WIDTH / 2, HEIGHT / 2);
+    await game.press();  // the ball flies
+    const playing = await game.shot('playing');
+    await game.page.evaluate(() => window.dispatchEvent(new Event('blur')));
+    await game.frames(5);
+    const menu = await game.shot('blurred');
+    const menuArea = menu.box(-1, -0.5, 1, 0.7);
+    check(difference(playing, menu, menuArea).share > 0.3, 'losing the focus did not open the menu');
+    await game.frames(60);
+    const later = await game.shot('blurred-later');
+    check(difference(menu, later, menuArea).share < 0.01, 'the menu closed again, or the game moved');
+    await game.page.evaluate(() => window.dispatchEvent(new Event('focus')));
+    await game.frames(30);
+    check(difference(menu, await game.shot('focus-back'), menuArea).share < 0.01,
+          'the focus coming back closed the menu');
+    await game.escape();
+    const back = await game.shot('escape');
+    check(readNumber(back, game.font, HUD.lives) === 3 && readNumber(back, game.font, HUD.bricks) === 2,
+          'the game moved on while the page had no focus');
+  },
+};
+
+scenarios.tab_hidden_keeps = {
+  about: 'a tab hidden mid-level saves the run at once: closed and opened again, the Scores ' +
+      'panel shows it',
+  edit: midLevel,
+  async run(game, scenario, args, url) {
+    const score = await breakFirstBrick(game);
+    const stored = await game.page.evaluate(() => Quorvex.savesStored);
+    const other = await game.page.browserContext().newPage();
+    await other.bringToFront();
+    const deadline = Date.now() + 15000;
+    while (await game.page.evaluate(() => Quorvex.savesStored) === stored) {
+      check(Date.now() < deadline, 'hidden, the page did not store the run');
+      await new Promise(resolve => setTimeout(resolve, 50));
+    }
+    await game.page.close();
+    const again = new Game(scenario, other);
+    again.font = game.font;
+    await other.setViewport({width: WIDTH, height: HEIGHT + 32});
+    await again.open(url);
+    await again.clickButton('Scores');
+    const kept = await again.shot('scores-kept');
+    const totals = [readNumber(kept, again.font, PANEL.score), readNumber(kept, again.font, PANEL.bricks)];
+    check(totals[0] === score && totals[1] === 1,
+          `opened again the panel shows ${totals.join(' and ')}, expected ${score} and 1`);
+    check(again.errors.length === 0, `errors in the page: ${again.errors.join('; ')}`);
+    game.errors = [];
+  },
+};
+
+scenarios.store_full = {
+  about: 'a full store (QuotaExceededError) at Exit: the dialog says so, the game stays in its ' +
+      'menu and draws on; with room again Exit saves and ends',
+  edit: midLevel,
+  beforeLoad: () => {
+    const put = IDBObjectStore.prototype.put;
+    window.storeFull = false;
+    IDBObjectStore.prototype.put = function(...args) {
+      if (window.storeFull) throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+      return put.apply(this, args);
+    };
+  },
+  async run(game) {
+    await game.page.evaluate(() => { window.storeFull = true; });
+    await breakFirstBrick(game);
+    await game.escape();
+    await game.frames(25);
+    await game.clickButton('Exit');
+    const dialog = await game.dialog();
+    check(dialog && /no space left/.test(dialog.text), `after Exit the dialog reads ${JSON.stringify(dialog)}`);
+    await game.pageShot('full');
+    await game.pressOk();
+    check(await game.state() === 'playing', 'the game ended although the run was not saved');
+    // Not frozen: the menu still answers the pointer.
+    const menu = await game.shot('menu-after-full');
+    const [x, y] = BUTTONS.Scores;
+    await game.move((x + 1) / 2 * WIDTH, (1 - y) / 2 * HEIGHT);
+    const hovered = await game.shot('hovered-after-full');
+    check(hovered.mean(buttonBox(hovered, 'Scores', 4)) > menu.mean(buttonBox(menu, 'Scores', 4)) + 10,
+          'after the dialog the menu does not answer the pointer');
+    const stored = await game.page.evaluate(() => Quorvex.savesStored);
+    await game.page.evaluate(() => { window.storeFull = false; });
+    await game.clickButton('Exit');
+    await game.page.waitForSelector('body[data-state="ended"]', {timeout: 10000});
+    check(await game.page.evaluate(() => Quorvex.savesStored) === stored + 1, 'the second Exit stored nothing');
   },
 };
 

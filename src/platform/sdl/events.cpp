@@ -105,6 +105,7 @@ bool pollMessage(Message* message) {
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) message->kind = MsgDestroy;
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) message->kind = MsgFocusLost;
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:

@@ -23,13 +23,21 @@ std::string nameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The suffix mkstemp puts after "path.": six letters or digits.
+// A temporary is ".name.quorvex-tmp-" and the six letters or digits mkstemp
+// puts there: hidden, and a name no player would give a file of their own,
+// which the sweep must never take.
+constexpr const char* TEMPORARY_MARK = ".quorvex-tmp-";
 constexpr size_t TEMPORARY_SUFFIX = 6;
 
+std::string temporaryPrefix(const std::string& name) {
+    return "." + name + TEMPORARY_MARK;
+}
+
 bool isTemporaryOf(const std::string& entry, const std::string& name) {
-    if (entry.size() != name.size() + 1 + TEMPORARY_SUFFIX) return false;
-    if (entry.compare(0, name.size(), name) != 0 || entry[name.size()] != '.') return false;
-    for (size_t i = name.size() + 1; i < entry.size(); ++i) {
+    std::string prefix = temporaryPrefix(name);
+    if (entry.size() != prefix.size() + TEMPORARY_SUFFIX) return false;
+    if (entry.compare(0, prefix.size(), prefix) != 0) return false;
+    for (size_t i = prefix.size(); i < entry.size(); ++i) {
         if (!std::isalnum(static_cast<unsigned char>(entry[i]))) return false;
     }
     return true;
@@ -47,24 +55,33 @@ bool writeAll(int fd, const char* data, size_t length) {
 }  // namespace
 
 bool replaceFileAtomically(const char* path, const char* data, size_t length) {
-    std::string temporary = std::string(path) + ".XXXXXX";
+    std::string folder = folderOf(path);
+    std::string temporary = folder + "/" + temporaryPrefix(nameOf(path)) + "XXXXXX";
     int fd = mkstemp(temporary.data());
     if (fd < 0) return false;
     // mkstemp makes the file private; keep the mode the old file had.
     struct stat old;
     mode_t mode = stat(path, &old) == 0 ? (old.st_mode & 07777) : 0644;
     bool ok = writeAll(fd, data, length) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
-    ok = (close(fd) == 0) && ok;
-    if (ok) ok = std::rename(temporary.c_str(), path) == 0;
+    int error = ok ? 0 : errno;
+    if (close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && std::rename(temporary.c_str(), path) != 0) {
+        ok = false;
+        error = errno;
+    }
     if (!ok) {
         unlink(temporary.c_str());
+        errno = error;  // the caller tells the player why
         return false;
     }
     // Make the rename itself durable.
-    int folder = open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY);
-    if (folder >= 0) {
-        fsync(folder);
-        close(folder);
+    int folderFd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (folderFd >= 0) {
+        fsync(folderFd);
+        close(folderFd);
     }
     return true;
 }

@@ -10,6 +10,8 @@ enum PageEventKind {
     PageButtonDown = 2,
     PageButtonUp = 3,
     PageQuit = 4,
+    PageFocusLost = 5,
+    PageSaveRun = 6,
 };
 
 // The page sends DOM key codes, which for the keys the game has names for are
@@ -68,6 +70,12 @@ bool pollMessage(Message* message) {
         case PageQuit:
             message->kind = MsgQuit;
             pageGameEnding();
+            break;
+        case PageFocusLost:
+            message->kind = MsgFocusLost;
+            break;
+        case PageSaveRun:
+            message->kind = MsgSaveRun;
             break;
         default:
             message->kind = MsgOther;

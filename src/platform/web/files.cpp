@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <cerrno>
+
 // The page's file system is Emscripten's, with POSIX calls: the desktop's file
 // functions (platform/shared/posix_files.cpp) serve it, compiled with their lock and
 // replace named lockFileInMemory and replaceFileInMemory. Files that must
@@ -22,6 +24,13 @@ bool lockFile(const char* lockPath, FileLock* lock) {
     return lockFileInMemory(lockPath, lock);
 }
 
+// The page's console has the browser's own words; the game's dialog says
+// whether the store was full or refused.
 bool replaceFileAtomically(const char* path, const char* data, size_t length) {
-    return replaceFileInMemory(path, data, length) && pageSaveLastingFiles() != 0;
+    if (!replaceFileInMemory(path, data, length)) return false;
+    int stored = pageSaveLastingFiles();
+    if (stored == 1) return true;
+    // No store at all (-2) will not come back while the page is open.
+    errno = stored == -1 ? ENOSPC : stored == -2 ? ENOTSUP : EIO;
+    return false;
 }

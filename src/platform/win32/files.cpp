@@ -11,7 +11,10 @@
 #include "platform/win32/win32.h"
 
 namespace {
-// The length of the suffix of a temporary: path.XXXXXX, as mkstemp makes them.
+// A temporary is ".name.quorvex-tmp-" and six letters or digits, as on the
+// desktop build: a name no player would give a file of their own, which the
+// sweep must never take.
+constexpr const char* TEMPORARY_MARK = ".quorvex-tmp-";
 constexpr int TEMPORARY_SUFFIX = 6;
 
 // Windows separates folders with either slash.
@@ -30,16 +33,16 @@ std::string nameOf(const std::string& path) {
 }
 
 bool isTemporaryOf(const std::string& entry, const std::string& name) {
-    if (entry.size() != name.size() + 1 + TEMPORARY_SUFFIX) return false;
+    std::string prefix = "." + name + TEMPORARY_MARK;
+    if (entry.size() != prefix.size() + TEMPORARY_SUFFIX) return false;
     // Windows file names ignore case, so the comparison does too.
-    for (size_t i = 0; i < name.size(); ++i) {
+    for (size_t i = 0; i < prefix.size(); ++i) {
         if (std::tolower(static_cast<unsigned char>(entry[i])) !=
-            std::tolower(static_cast<unsigned char>(name[i]))) {
+            std::tolower(static_cast<unsigned char>(prefix[i]))) {
             return false;
         }
     }
-    if (entry[name.size()] != '.') return false;
-    for (size_t i = name.size() + 1; i < entry.size(); ++i) {
+    for (size_t i = prefix.size(); i < entry.size(); ++i) {
         if (!std::isalnum(static_cast<unsigned char>(entry[i]))) return false;
     }
     return true;
@@ -56,12 +59,13 @@ bool writeAll(HANDLE file, const char* data, size_t length) {
     return true;
 }
 
-// A new file beside `path`, named path.XXXXXX like the desktop build's.
+// A new file beside `path`, named like the desktop build's temporaries.
 HANDLE createTemporaryBeside(const std::string& path, std::string* temporary) {
     static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     unsigned seed = GetTickCount() ^ (GetCurrentProcessId() << 16);
+    std::string folder = folderOf(path);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = path + ".";
+        std::string name = folder + "\\." + nameOf(path) + TEMPORARY_MARK;
         for (int i = 0; i < TEMPORARY_SUFFIX; ++i) {
             seed = seed * 1664525u + 1013904223u;
             name += letters[(seed >> 16) % (sizeof(letters) - 1)];
@@ -98,20 +102,49 @@ int openFailure(const char* path) {
             return EIO;
     }
 }
+
+// The errno a failed POSIX write or rename would have left, for the reason a
+// failed save gives.
+int writeFailure(DWORD error) {
+    switch (error) {
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return ENOSPC;
+        case ERROR_WRITE_PROTECT:
+            return EROFS;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+            return EACCES;
+        default:
+            return EIO;
+    }
+}
 }  // namespace
 
 bool replaceFileAtomically(const char* path, const char* data, size_t length) {
     std::string temporary;
     HANDLE file = createTemporaryBeside(path, &temporary);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    bool ok = writeAll(file, data, length) && FlushFileBuffers(file);
-    ok = CloseHandle(file) && ok;
-    // WRITE_THROUGH returns only once the rename is on the disk.
-    if (ok) {
-        ok = MoveFileExA(temporary.c_str(), path,
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    if (file == INVALID_HANDLE_VALUE) {
+        errno = writeFailure(GetLastError());
+        return false;
     }
-    if (!ok) DeleteFileA(temporary.c_str());
+    bool ok = writeAll(file, data, length) && FlushFileBuffers(file);
+    DWORD error = ok ? 0 : GetLastError();
+    if (!CloseHandle(file) && ok) {
+        ok = false;
+        error = GetLastError();
+    }
+    // WRITE_THROUGH returns only once the rename is on the disk.
+    if (ok &&
+        !MoveFileExA(temporary.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        ok = false;
+        error = GetLastError();
+    }
+    if (!ok) {
+        DeleteFileA(temporary.c_str());
+        errno = writeFailure(error);
+    }
     return ok;
 }
 
@@ -152,7 +185,7 @@ void removeStaleTemporaries(const char* path) {
     std::string folder = folderOf(path);
     std::string name = nameOf(path);
     WIN32_FIND_DATAA entry;
-    HANDLE search = FindFirstFileA((folder + "\\" + name + ".*").c_str(), &entry);
+    HANDLE search = FindFirstFileA((folder + "\\." + name + TEMPORARY_MARK + "*").c_str(), &entry);
     if (search == INVALID_HANDLE_VALUE) return;
     do {
         // Only plain files: a folder or a link of that name is someone else's.

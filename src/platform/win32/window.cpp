@@ -18,6 +18,8 @@ bool fullScreenWanted = false;
 bool fullScreenInForce = false;
 DEVMODEA fullScreenMode = {};
 void (*creationDispatch)(const Message&) = nullptr;
+// Kept for the end of the session, which cannot wait for the queue.
+void (*sessionDispatch)(const Message&) = nullptr;
 
 void createRenderContext(HWND window) {
     windowDC = GetDC(window);
@@ -72,6 +74,8 @@ Message translate(UINT kind, WPARAM wParam) {
             return {MsgLeftButtonDown, KeyNone};
         case WM_LBUTTONUP:
             return {MsgLeftButtonUp, KeyNone};
+        case WM_KILLFOCUS:
+            return {MsgFocusLost, KeyNone};
         default:
             return {MsgOther, KeyNone};
     }
@@ -88,6 +92,12 @@ LRESULT CALLBACK windowProcedure(HWND window, UINT kind, WPARAM wParam, LPARAM l
         createRenderContext(window);
         if (renderContext && creationDispatch) creationDispatch(Message{MsgCreate, KeyNone});
         return 0;
+    }
+    // Logoff or shutdown: the process may end as soon as the answer is
+    // given, before the loop reads another message, so the run is saved here.
+    if (kind == WM_QUERYENDSESSION || (kind == WM_ENDSESSION && wParam)) {
+        if (sessionDispatch) sessionDispatch(Message{MsgSaveRun, KeyNone});
+        return kind == WM_QUERYENDSESSION ? TRUE : 0;
     }
     Message message = translate(kind, wParam);
     if (message.kind == MsgOther) return DefWindowProcA(window, kind, wParam, lParam);
@@ -192,6 +202,7 @@ bool createGameWindow(const char* title, uint32_t width, uint32_t height,
     int w = width > 0 ? static_cast<int>(width) : 1;
     int h = height > 0 ? static_cast<int>(height) : 1;
     creationDispatch = dispatch;
+    sessionDispatch = dispatch;
     gameWindow = CreateWindowExA(0, WINDOW_CLASS, title, WS_POPUP, 0, 0, w, h, nullptr, nullptr,
                                  nullptr, nullptr);
     creationDispatch = nullptr;

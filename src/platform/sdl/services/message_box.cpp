@@ -2,6 +2,7 @@
 
 #include "platform/cursor.h"
 #include "platform/services.h"
+#include "platform/signals.h"
 
 void showMessageBoxWithDetail(const char* caption, const char* text, const char* detail) {
     echoMessageBox(caption, detail);
@@ -10,5 +11,7 @@ void showMessageBoxWithDetail(const char* caption, const char* text, const char*
     // loop confines it again after the next frame.
     confineCursor(false);
     // Returns at once when no box can be shown (no display).
+    noteMessageBoxOpen(true);
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr);
+    noteMessageBoxOpen(false);
 }

@@ -10,6 +10,8 @@ var Quorvex = {
   BUTTON_DOWN: 2,
   BUTTON_UP: 3,
   QUIT: 4,
+  FOCUS_LOST: 5,
+  SAVE_RUN: 6,
 
   canvas: null,
   queue: [],
@@ -122,7 +124,11 @@ var Quorvex = {
     if (locked) Quorvex.relative = false;
     // The browser took the pointer back (its own Escape, another window):
     // that is the player's Escape, so the game opens its menu.
-    if (lost && Quorvex.confined) {
+    // Lost with the focus (another window), it only opens the menu: the
+    // blur does too, and an Escape after it would close the menu again.
+    if (lost && Quorvex.confined && !document.hasFocus()) {
+      Quorvex.queueEvent(Quorvex.FOCUS_LOST, 0);
+    } else if (lost && Quorvex.confined) {
       Quorvex.queueEvent(Quorvex.KEY_DOWN, 27);
       Quorvex.queueEvent(Quorvex.KEY_UP, 27);
     }
@@ -221,14 +227,23 @@ var Quorvex = {
 
   // Keys and the button held when the page loses the focus never see their
   // release: release them then.
+  // The game also stands still in its menu until the player comes back.
   onBlur: function() {
     Object.keys(Quorvex.heldKeys).forEach(function(code) {
       Quorvex.queueEvent(Quorvex.KEY_UP, Number(code));
     });
     Quorvex.heldKeys = {};
+    if (!Quorvex.ended) Quorvex.queueEvent(Quorvex.FOCUS_LOST, 0);
+  },
+
+  // A hidden page may be closed or thrown away without another word: the
+  // run is saved now.
+  onPageHide: function() {
+    if (!Quorvex.ended) Quorvex.queueEvent(Quorvex.SAVE_RUN, 0);
   },
 
   onVisibilityChange: function() {
+    if (document.hidden) Quorvex.onPageHide();
     if (document.hidden && Quorvex.wakeOnHide) Quorvex.wakeOnHide();
     // Shown again: the waiting loop looks at the page once more.
     if (!document.hidden && Quorvex.wakeOnEvent) Quorvex.wakeOnEvent();
@@ -380,26 +395,94 @@ var Quorvex = {
         before[kept] = {data: FS.readFile(kept), time: FS.stat(kept).mtime.getTime()};
       }
     });
-    return new Promise(function(resolve) {
-      FS.syncfs(true, function(error) {
-        if (error) console.error('Quorvex: the kept files could not be read again: ' + error);
+    return Quorvex.syncStore(true).then(function(error) {
+      // What cannot be read back must not be written over.
+      if (error) Quorvex.lastingStore = false;
+      if (error) console.error('Quorvex: the kept files could not be read again: ' + error);
+      try {
         Object.keys(before).forEach(function(kept) {
           if (FS.analyzePath(kept).exists) return;
           FS.writeFile(kept, before[kept].data);
           FS.utime(kept, before[kept].time, before[kept].time);
         });
-        resolve();
-      });
+      } catch (e) {
+        console.error('Quorvex: the kept files could not be put back: ' + e);
+      }
     });
   },
 
-  saveLastingFiles: function() {
-    if (!Quorvex.lastingStore) return Promise.resolve(0);
+  // FS.syncfs as a promise of its error (null when it went well). A store
+  // that throws, or never calls back (a damaged record can do either), is
+  // an error too: the game must not wait for good, and the store is not
+  // used again, so what it holds stays as it is.
+  STORE_WAIT_MILLISECONDS: 5000,
+
+  syncStore: function(populate) {
     return new Promise(function(resolve) {
-      FS.syncfs(false, function(error) {
-        if (error) console.error('Quorvex: the totals could not be kept: ' + error);
-        resolve(error ? 0 : 1);
-      });
+      var settled = false;
+      function finish(error) {
+        if (settled) return;
+        settled = true;
+        clearTimeout(timer);
+        resolve(error || null);
+      }
+      function broken(error) {
+        Quorvex.lastingStore = false;
+        finish(error);
+      }
+      var timer = setTimeout(function() {
+        broken(new Error('the browser\'s store did not answer'));
+      }, Quorvex.STORE_WAIT_MILLISECONDS);
+      try {
+        FS.syncfs(populate, finish);
+      } catch (e) {
+        broken(e);
+      }
+    });
+  },
+
+  // Asked once, at the first save: without it the browser may clear the
+  // store when space runs short.
+  persistAsked: false,
+
+  askToPersist: function() {
+    if (Quorvex.persistAsked) return;
+    Quorvex.persistAsked = true;
+    try {
+      if (navigator.storage && navigator.storage.persist) {
+        navigator.storage.persist().then(function(granted) {
+          console.log('Quorvex: lasting storage ' + (granted ? 'granted' : 'not granted'));
+        }, function() {});
+      }
+    } catch (e) {
+    }
+  },
+
+  // Why the last save failed, for the console.
+  saveError: '',
+  // Saves the store has taken so far, for the page's tests.
+  savesStored: 0,
+
+  // 1 when stored, 0 when the store refused (saveError says why), -1 when it
+  // had no room, -2 when there is no store.
+  saveLastingFiles: function() {
+    Quorvex.saveError = '';
+    if (!Quorvex.lastingStore) {
+      Quorvex.saveError = 'this browser keeps no files for the page';
+      return Promise.resolve(-2);
+    }
+    Quorvex.askToPersist();
+    return Quorvex.syncStore(false).then(function(error) {
+      if (!error) {
+        ++Quorvex.savesStored;
+        return 1;
+      }
+      var full = error.name === 'QuotaExceededError';
+      Quorvex.saveError = (full ? 'the browser has no room left for the page\'s files'
+                                : 'the browser\'s store refused it') +
+          ' (' + (error.message || error) + ')';
+      console.error('Quorvex: the totals could not be kept: ' + Quorvex.saveError);
+      return full ? -1 : 0;
     });
   },
 
@@ -434,6 +517,7 @@ var Quorvex = {
     window.addEventListener('resize', Quorvex.fit);
     document.addEventListener('pointerlockchange', Quorvex.onPointerLockChange);
     document.addEventListener('visibilitychange', Quorvex.onVisibilityChange);
+    window.addEventListener('pagehide', Quorvex.onPageHide);
     document.addEventListener('fullscreenchange', Quorvex.fit);
     Quorvex.onVisibilityChange();
 
@@ -445,10 +529,20 @@ var Quorvex = {
     }
     FS.mount(IDBFS, {}, Quorvex.SAVE_FOLDER);
     addRunDependency('quorvex-save');
-    FS.syncfs(true, function(error) {
-      if (error) console.error('Quorvex: no lasting store: ' + error);
+    // A store that cannot be read (a damaged record) is said so and left as
+    // it is: the game plays, and its saves say they were not kept.
+    Quorvex.syncStore(true).then(function(error) {
       Quorvex.lastingStore = !error;
-      removeRunDependency('quorvex-save');
+      if (!error) {
+        removeRunDependency('quorvex-save');
+        return;
+      }
+      console.error('Quorvex: no lasting store: ' + error);
+      Quorvex.showDialog('Error', 'The totals this browser keeps for the game cannot be read (' +
+          (error.message || error) + '). They are left as they are, and the totals of this ' +
+          'run will not be saved.').then(function() {
+        removeRunDependency('quorvex-save');
+      });
     });
   }
 };
