@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the browser version of Quorvex into build-web/: index.html, quorvex.js,
 # quorvex.wasm, and quorvex.data with its loader quorvex-data.js (the game
-# folder), five files any static web server can serve. scripts/serve-web.sh
-# serves them here.
+# folder), with the service worker sw.js that keeps them for offline play and
+# the web app manifest with its icons: files any static web server can serve.
+# scripts/serve-web.sh serves them here.
 #   QUORVEX_WEB_BUILD_DIR   where to build (default build-web)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,14 +13,15 @@ host="$out/host"
 
 # The pictures, sounds and glyphs are made by native tools.
 cmake -S . -B "$host" -G Ninja -DQUORVEX_TESTS=OFF >/dev/null
-cmake --build "$host" --target game_data game_assets glyph_files
+cmake --build "$host" --target game_data game_assets glyph_files web_icons
 
 # Debian's Emscripten finds its optimiser's parser (acorn) only here.
 export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S . -B "$out/wasm" -G Ninja -DQUORVEX_PLATFORM=web -DCMAKE_BUILD_TYPE=Release \
   -DQUORVEX_HOST_DIR="$(realpath "$host")" ${QUORVEX_WEB_CMAKE_ARGS:-} >/dev/null
 cmake --build "$out/wasm"
-for f in index.html quorvex.js quorvex.wasm quorvex-data.js quorvex.data; do
+for f in index.html quorvex.js quorvex.wasm quorvex-data.js quorvex.data \
+  sw.js quorvex.webmanifest icon-192.png icon-512.png; do
   cp "$out/wasm/$f" "$out/$f"
 done
 echo "build-web: the game is in $out/ (index.html)"

@@ -15,7 +15,10 @@ var Quorvex = {
   queue: [],
   // Woken by the next event, while the program waits for one.
   wakeOnEvent: null,
-  cursor: {x: 0, y: 0},
+  // Off the canvas until the pointer or a finger first comes onto it, so the
+  // game's own cursor is drawn nowhere before (a page learns where the
+  // pointer is only when it moves).
+  cursor: {x: -32768, y: -32768},
   confined: false,
   locked: false,
   touch: null,
@@ -219,15 +222,40 @@ var Quorvex = {
     if (!document.hidden && Quorvex.wakeOnEvent) Quorvex.wakeOnEvent();
   },
 
-  // The game at its own size, scaled to fit the page with its shape kept.
+  // The game's shape (Video.ini's size), as the game drew its first frame.
+  shape: null,
+
+  // The game's shape fitted into the page: its CSS size, and the device
+  // pixels that covers.
+  fitShape: function(width, height) {
+    var box = document.getElementById('stage');
+    var scale = Math.min(box.clientWidth / width, box.clientHeight / height);
+    if (!(scale > 0)) scale = 1;
+    return {width: Math.floor(width * scale), height: Math.floor(height * scale)};
+  },
+
+  // The largest side of the game's drawing: past it the canvas is scaled.
+  MAX_DRAWING_SIDE: 4096,
+
+  // The size the game draws at: the device pixels its canvas covers, so
+  // nothing is scaled on the way to the screen, whatever devicePixelRatio.
+  drawingSize: function(width, height) {
+    Quorvex.shape = {width: width, height: height};
+    var fitted = Quorvex.fitShape(width, height);
+    var ratio = window.devicePixelRatio || 1;
+    var w = fitted.width * ratio, h = fitted.height * ratio;
+    var limit = Math.min(1, Quorvex.MAX_DRAWING_SIDE / w, Quorvex.MAX_DRAWING_SIDE / h);
+    return {width: Math.max(1, Math.round(w * limit)), height: Math.max(1, Math.round(h * limit))};
+  },
+
+  // The game at its own shape, scaled to fit the page.
   fit: function() {
     var canvas = Quorvex.canvas;
     if (!canvas.width || !canvas.height) return;
-    var box = document.getElementById('stage');
-    var scale = Math.min(box.clientWidth / canvas.width, box.clientHeight / canvas.height);
-    if (!(scale > 0)) scale = 1;
-    canvas.style.width = Math.floor(canvas.width * scale) + 'px';
-    canvas.style.height = Math.floor(canvas.height * scale) + 'px';
+    var shape = Quorvex.shape || canvas;
+    var fitted = Quorvex.fitShape(shape.width, shape.height);
+    canvas.style.width = fitted.width + 'px';
+    canvas.style.height = fitted.height + 'px';
   },
 
   showCanvas: function() {
