@@ -57,6 +57,12 @@ void createFontsForWidth(unsigned screenWidth) {
     createFont(row->largeHeight, row->largeWidth);
 }
 
+void replaceFontsForWidth(unsigned screenWidth) {
+    fontCount = 0;
+    for (unsigned& base : fontBases) base = 0;
+    createFontsForWidth(screenWidth);
+}
+
 int fontHeight(int fontSlot) {
     return hasFont(fontSlot) ? fontSizes[fontSlot].height : 0;
 }

@@ -37,6 +37,9 @@ int textPixelWidth(int fontSlot, const char* text);
 // Creates the small (slot 0) and large (slot 1) font for this screen width;
 // no font for a width the game does not know (the browser knows them all).
 void createFontsForWidth(unsigned screenWidth);
+// The fonts of another screen width in slots 0 and 1, for a window whose
+// drawing size changed.
+void replaceFontsForWidth(unsigned screenWidth);
 // printf-style; the text is cut at 255 characters. Uses the current colour.
 void drawText(int fontSlot, float x, float y, const char* format, ...)
     __attribute__((format(printf, 4, 5)));

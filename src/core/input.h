@@ -33,6 +33,8 @@ enum MessageKind {
     MsgLeftButtonUp,
     MsgQuit,
     MsgOther,
+    // The window's drawing size changed (the browser's canvas follows its page).
+    MsgResized,
 };
 
 struct Message {

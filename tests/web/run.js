@@ -937,6 +937,10 @@ const SHARP_CASES = [
   {name: 'phone', viewport: {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true,
                              hasTouch: true},
    pixels: [1170, 876], font: '20x18'},
+  // Loaded in one window, then shown in a larger one: the canvas follows.
+  {name: 'resized', viewport: {width: WIDTH, height: HEIGHT + 32, deviceScaleFactor: 2},
+   resizeTo: {width: 1300, height: 932, deviceScaleFactor: 2}, pixels: [2400, 1800],
+   font: '36x32'},
 ];
 
 scenarios.sharp_at_any_dpr = {
@@ -950,8 +954,16 @@ scenarios.sharp_at_any_dpr = {
       const other = new Game(scenario, await game.page.browserContext().newPage());
       await other.page.setViewport(c.viewport);
       await other.open(url);
+      if (c.resizeTo) {
+        await other.page.setViewport(c.resizeTo);
+        const deadline = Date.now() + 10000;
+        while ((await canvasSizes(other.page)).width !== c.pixels[0] && Date.now() < deadline) {
+          await other.frames(2);
+        }
+      }
       const sizes = await canvasSizes(other.page);
-      const ratio = c.viewport.deviceScaleFactor;
+      const viewport = c.resizeTo || c.viewport;
+      const ratio = viewport.deviceScaleFactor;
       check(sizes.ratio === ratio, `${c.name}: devicePixelRatio ${sizes.ratio}`);
       check(sizes.width === Math.round(sizes.cssWidth * ratio) &&
             sizes.height === Math.round(sizes.cssHeight * ratio),
@@ -960,9 +972,11 @@ scenarios.sharp_at_any_dpr = {
       check(sizes.width === c.pixels[0] && sizes.height === c.pixels[1],
             `${c.name}: the canvas is ${sizes.width} x ${sizes.height}, expected ` +
             `${c.pixels.join(' x ')}`);
-      check(sizes.cssWidth === c.viewport.width,
-            `${c.name}: the game is ${sizes.cssWidth} CSS pixels wide in a ` +
-            `${c.viewport.width}-pixel page`);
+      if (!c.resizeTo) {
+        check(sizes.cssWidth === c.viewport.width,
+              `${c.name}: the game is ${sizes.cssWidth} CSS pixels wide in a ` +
+              `${c.viewport.width}-pixel page`);
+      }
       const font = readGlyphs(path.join(args.buildDir, 'host', 'fonts', `${c.font}.glyphs`));
       const hud = await tapNewGame(other, font, `${c.name}-hud`);
       check(hud.width === sizes.width, `${c.name}: the shot is ${hud.width} pixels wide`);

@@ -91,9 +91,15 @@ void swapGameWindow() {
     pageWaitForNextFrame();
 }
 
+EM_JS(void, pageCanvasSize, (int* width, int* height), {
+    HEAP32[width >> 2] = Quorvex.canvas.width;
+    HEAP32[height >> 2] = Quorvex.canvas.height;
+});
+
+// The canvas's pixels: the page resizes it after GLFW made it.
 void getGameWindowRect(int* x, int* y, int* width, int* height) {
     *x = *y = *width = *height = 0;
-    if (gameWindow) glfwGetWindowSize(gameWindow, width, height);
+    if (gameWindow) pageCanvasSize(width, height);
 }
 
 bool isGameWindowBorderless() {

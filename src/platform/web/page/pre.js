@@ -10,6 +10,7 @@ var Quorvex = {
   BUTTON_DOWN: 2,
   BUTTON_UP: 3,
   QUIT: 4,
+  RESIZE: 5,
 
   canvas: null,
   queue: [],
@@ -256,6 +257,32 @@ var Quorvex = {
     var fitted = Quorvex.fitShape(shape.width, shape.height);
     canvas.style.width = fitted.width + 'px';
     canvas.style.height = fitted.height + 'px';
+    Quorvex.askForResize();
+  },
+
+  // A resized window, full screen, another devicePixelRatio (a zoom, another
+  // screen): the browser scales the canvas until the game takes the resize
+  // message between two frames, and draws from then on at the new size.
+  resizeAsked: false,
+
+  askForResize: function() {
+    if (!Quorvex.shape || Quorvex.resizeAsked || Quorvex.ended) return;
+    var size = Quorvex.drawingSize(Quorvex.shape.width, Quorvex.shape.height);
+    if (size.width === Quorvex.canvas.width && size.height === Quorvex.canvas.height) return;
+    Quorvex.resizeAsked = true;
+    Quorvex.queueEvent(Quorvex.RESIZE, 0);
+  },
+
+  resizeCanvas: function() {
+    Quorvex.resizeAsked = false;
+    var canvas = Quorvex.canvas;
+    var size = Quorvex.drawingSize(Quorvex.shape.width, Quorvex.shape.height);
+    // The game's cursor stays on the same spot of the game.
+    Quorvex.cursor.x = Math.floor(Quorvex.cursor.x * size.width / canvas.width);
+    Quorvex.cursor.y = Math.floor(Quorvex.cursor.y * size.height / canvas.height);
+    canvas.width = size.width;
+    canvas.height = size.height;
+    return size;
   },
 
   showCanvas: function() {
