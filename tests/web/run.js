@@ -1042,8 +1042,10 @@ scenarios.no_cursor_before_pointer = {
   },
 };
 
-// The files the page keeps for offline play, beside the program and its data.
-const OFFLINE_FILES = ['sw.js', 'quorvex.webmanifest', 'icon-192.png', 'icon-512.png'];
+// The files the page keeps for offline play, beside the program, and the
+// build's own data, whose digests the worker knows.
+const OFFLINE_FILES = ['sw.js', 'quorvex.webmanifest', 'icon-192.png', 'icon-512.png',
+                       'quorvex-data.js', 'quorvex.data'];
 
 // The caches of one page's service worker: their names, and how many files each holds.
 function offlineCaches(page) {
@@ -1072,6 +1074,21 @@ async function waitForOfflineCopy(game, files, unlike = null) {
   }
 }
 
+// Waits until the page's worker has installed or given up, and returns what
+// it kept.
+async function waitForInstalled(game) {
+  const deadline = Date.now() + 30000;
+  for (;;) {
+    const installing = await game.page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      return !!registration && !!(registration.installing || registration.waiting);
+    });
+    if (!installing) return offlineCaches(game.page);
+    check(Date.now() < deadline, 'the worker is still installing');
+    await game.frames(10);
+  }
+}
+
 async function stopServer({server}) {
   const ended = new Promise(resolve => server.once('exit', resolve));
   server.kill();
@@ -1086,13 +1103,30 @@ scenarios.offline_second_visit = {
     fs.rmSync(folder, {recursive: true, force: true});
     fs.mkdirSync(folder);
     fs.writeFileSync(path.join(folder, 'index.html'), '<!doctype html><title>Quorvex tests</title>');
+    let served = null;
     try {
       const page = prepare(args, folder, 'game');
       for (const f of OFFLINE_FILES) fs.copyFileSync(path.join(args.buildDir, f), path.join(page, f));
       const worker = fs.readFileSync(path.join(page, 'sw.js'), 'utf8');
-      const files = (worker.match(/^const FILES = \[([^\]]*)\]/m)[1].match(/'[^']*'/g)).length;
-      let served = await startServer(folder);
+      const files = worker.match(/^  \['[^']*', '[0-9a-f]{64}'\],$/mg).length;
+      served = await startServer(folder);
       const url = `${served.url}game/`;
+
+      // A file that is not the build's (half copied up): nothing is kept,
+      // and the page plays from the server.
+      const icon = path.join(page, 'icon-512.png');
+      const iconBytes = fs.readFileSync(icon);
+      fs.writeFileSync(icon, iconBytes.subarray(0, iconBytes.length >> 1));
+      const refused = new Game(scenario, await game.page.browserContext().newPage());
+      await refused.page.setViewport({width: WIDTH, height: HEIGHT + 32});
+      await refused.open(url);
+      const keptThen = await waitForInstalled(refused);
+      check(Object.keys(keptThen).length === 0,
+            `a copy with a cut file was kept: ${JSON.stringify(keptThen)}`);
+      check(refused.errors.length === 0, `errors in the page: ${refused.errors.join('; ')}`);
+      await refused.page.close();
+      fs.writeFileSync(icon, iconBytes);
+
       const first = new Game(scenario, await game.page.browserContext().newPage());
       await first.page.setViewport({width: WIDTH, height: HEIGHT + 32});
       await first.open(url);
@@ -1115,6 +1149,7 @@ scenarios.offline_second_visit = {
       await first.page.close();
 
       await stopServer(served);
+      served = null;
       const second = new Game(scenario, await game.page.browserContext().newPage());
       await second.page.setViewport({width: WIDTH, height: HEIGHT + 32});
       await second.open(url);
@@ -1140,19 +1175,16 @@ scenarios.offline_second_visit = {
       // A new build: another digest, served at the same address.
       fs.writeFileSync(path.join(page, 'sw.js'),
                        worker.replace(/^(const CACHE = `[^`]* )[0-9a-f]+`/m, '$1' + 'newbuild0'.padEnd(16, '0') + '`'));
-      served = await startServer(folder, Number(new URL(served.url).port));
-      try {
-        const third = new Game(scenario, await game.page.browserContext().newPage());
-        await third.page.setViewport({width: WIDTH, height: HEIGHT + 32});
-        await third.open(url);
-        const replaced = await waitForOfflineCopy(third, files, kept);
-        check(/ newbuild0+$/.test(replaced), `the new build's copy is ${replaced}`);
-        log(`a new build replaced it with ${replaced}`);
-        await third.page.close();
-      } finally {
-        await stopServer(served);
-      }
+      served = await startServer(folder, Number(new URL(url).port));
+      const third = new Game(scenario, await game.page.browserContext().newPage());
+      await third.page.setViewport({width: WIDTH, height: HEIGHT + 32});
+      await third.open(url);
+      const replaced = await waitForOfflineCopy(third, files, kept);
+      check(/ newbuild0+$/.test(replaced), `the new build's copy is ${replaced}`);
+      log(`a new build replaced it with ${replaced}`);
+      await third.page.close();
     } finally {
+      if (served) await stopServer(served);
       fs.rmSync(folder, {recursive: true, force: true});
     }
   },
