@@ -1190,6 +1190,42 @@ scenarios.offline_second_visit = {
   },
 };
 
+// A finger that wanders a little while tapping still clicks, as far on the
+// glass at any devicePixelRatio; one that travels is steering, not a click.
+const TAP_CASES = [
+  {ratio: 1, travel: 8, clicks: true},
+  {ratio: 3, travel: 8, clicks: true},
+  {ratio: 3, travel: 24, clicks: false},
+];
+
+scenarios.tap_slop_at_any_dpr = {
+  about: 'on a phone a tap that wanders a few CSS pixels clicks whatever devicePixelRatio; a ' +
+      'longer slide does not',
+  async run(game, scenario, args, url) {
+    for (const c of TAP_CASES) {
+      const label = `${c.ratio}x-${c.travel}px`;
+      const other = new Game(scenario, await game.page.browserContext().newPage());
+      await other.page.setViewport({width: 390, height: 844, deviceScaleFactor: c.ratio,
+                                    isMobile: true, hasTouch: true});
+      await other.open(url);
+      const before = await other.shot(`${label}-menu`);
+      const [x, y] = await other.atNdc(...BUTTONS['New game']);
+      await other.page.touchscreen.touchStart(x, y);
+      await other.page.touchscreen.touchMove(x + c.travel / 2, y);
+      await other.page.touchscreen.touchMove(x + c.travel, y);
+      await other.page.touchscreen.touchEnd();
+      await other.frames(5);
+      const after = await other.shot(`${label}-after`);
+      const changed = difference(before, after, before.box(-1, -0.5, 1, 0.7)).share;
+      check((changed > 0.3) === c.clicks,
+            `at ${c.ratio}x a tap wandering ${c.travel} CSS pixels ` +
+            `${c.clicks ? 'did not click' : 'clicked'} (${(changed * 100).toFixed(0)} % changed)`);
+      check(other.errors.length === 0, `errors in the page: ${other.errors.join('; ')}`);
+      await other.page.close();
+    }
+  },
+};
+
 // ---------------------------------------------------------------- main
 
 async function main() {

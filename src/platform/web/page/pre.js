@@ -145,7 +145,8 @@ var Quorvex = {
   },
 
   // A finger moves the cursor (and so the paddle) wherever it touches; a short
-  // touch that stays put is a click.
+  // touch that stays put is a click. The slop is in CSS pixels, as far for the
+  // finger whatever devicePixelRatio gives the canvas.
   TAP_MILLISECONDS: 300,
   TAP_SLOP_PIXELS: 12,
 
@@ -154,7 +155,7 @@ var Quorvex = {
     var t = e.changedTouches[0];
     if (Quorvex.touch !== null) return;
     Quorvex.cursor = Quorvex.canvasPoint(t.clientX, t.clientY);
-    Quorvex.touch = {id: t.identifier, x: Quorvex.cursor.x, y: Quorvex.cursor.y,
+    Quorvex.touch = {id: t.identifier, x: t.clientX, y: t.clientY,
                      time: performance.now(), moved: false};
   },
 
@@ -172,7 +173,7 @@ var Quorvex = {
     var t = Quorvex.findTouch(e);
     if (!t) return;
     Quorvex.cursor = Quorvex.canvasPoint(t.clientX, t.clientY);
-    var dx = Quorvex.cursor.x - Quorvex.touch.x, dy = Quorvex.cursor.y - Quorvex.touch.y;
+    var dx = t.clientX - Quorvex.touch.x, dy = t.clientY - Quorvex.touch.y;
     if (dx * dx + dy * dy > Quorvex.TAP_SLOP_PIXELS * Quorvex.TAP_SLOP_PIXELS) {
       Quorvex.touch.moved = true;
     }
@@ -271,6 +272,19 @@ var Quorvex = {
     if (size.width === Quorvex.canvas.width && size.height === Quorvex.canvas.height) return;
     Quorvex.resizeAsked = true;
     Quorvex.queueEvent(Quorvex.RESIZE, 0);
+  },
+
+  // A window taken to a screen of another devicePixelRatio is not always
+  // resized: the media query of the ratio tells.
+  watchPixelRatio: function() {
+    if (!window.matchMedia) return;
+    var query = window.matchMedia('(resolution: ' + window.devicePixelRatio + 'dppx)');
+    var changed = function() {
+      query.removeEventListener('change', changed);
+      Quorvex.fit();
+      Quorvex.watchPixelRatio();
+    };
+    query.addEventListener('change', changed);
   },
 
   resizeCanvas: function() {
@@ -417,6 +431,7 @@ var Quorvex = {
     window.addEventListener('keyup', Quorvex.onKey);
     window.addEventListener('blur', Quorvex.onBlur);
     window.addEventListener('resize', Quorvex.fit);
+    Quorvex.watchPixelRatio();
     document.addEventListener('pointerlockchange', Quorvex.onPointerLockChange);
     document.addEventListener('visibilitychange', Quorvex.onVisibilityChange);
     document.addEventListener('fullscreenchange', Quorvex.fit);
