@@ -224,7 +224,7 @@ var Quorvex = {
     if (!document.hidden && Quorvex.wakeOnEvent) Quorvex.wakeOnEvent();
   },
 
-  // The game's shape (Video.ini's size), as the game drew its first frame.
+  // The game's shape: Video.ini's size, given when the canvas was made.
   shape: null,
 
   // The game's shape fitted into the page: its CSS size, and the device
@@ -291,9 +291,12 @@ var Quorvex = {
     Quorvex.resizeAsked = false;
     var canvas = Quorvex.canvas;
     var size = Quorvex.drawingSize(Quorvex.shape.width, Quorvex.shape.height);
-    // The game's cursor stays on the same spot of the game.
-    Quorvex.cursor.x = Math.floor(Quorvex.cursor.x * size.width / canvas.width);
-    Quorvex.cursor.y = Math.floor(Quorvex.cursor.y * size.height / canvas.height);
+    // The game's cursor stays on the same spot of the game (or off it, when
+    // the pointer has not come yet).
+    if (Quorvex.cursor.x >= 0 && Quorvex.cursor.y >= 0) {
+      Quorvex.cursor.x = Math.floor(Quorvex.cursor.x * size.width / canvas.width);
+      Quorvex.cursor.y = Math.floor(Quorvex.cursor.y * size.height / canvas.height);
+    }
     canvas.width = size.width;
     canvas.height = size.height;
     return size;
