@@ -6,6 +6,7 @@
 #include "assets/text.h"
 #include "core/game_state.h"
 #include "gl_window.h"
+#include "platform/gl.h"
 
 namespace {
 // The window's drawing size changed under the game (the browser's canvas
@@ -25,6 +26,11 @@ protected:
     }
 
     void TearDown() override {
+        // Wine's wglUseFontBitmaps leaves GL_OUT_OF_MEMORY behind for every
+        // font it makes; the Windows run goes on with tests that read the
+        // error state, and this one is not theirs.
+        while (glGetError() != GL_NO_ERROR) {
+        }
         gameState = saved;
         std::memcpy(fontBases, savedBases, sizeof savedBases);
         fontCount = savedCount;
