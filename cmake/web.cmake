@@ -23,6 +23,9 @@ add_executable(quorvex ${QUORVEX_CORE_SOURCES} ${QUORVEX_BACKEND_SOURCES})
 set_target_properties(quorvex PROPERTIES SUFFIX ".js")
 target_include_directories(quorvex PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_compile_definitions(quorvex PRIVATE QUORVEX_VERSION="${PROJECT_VERSION}")
+# The canvas is as wide as the device pixels it covers: the text has fonts for
+# every width.
+target_compile_definitions(quorvex PRIVATE QUORVEX_FONTS_FOR_ANY_WIDTH)
 target_link_options(quorvex PRIVATE
   -O2
   -sUSE_GLFW=3 -sLEGACY_GL_EMULATION=1 -lopenal -lidbfs.js -sFORCE_FILESYSTEM=1
@@ -80,3 +83,36 @@ endforeach()
 add_custom_target(quorvex_editor_page ALL DEPENDS ${QUORVEX_EDITOR_OUTPUTS})
 # The game's page is copied when the game is linked: a changed page relinks it.
 set_property(TARGET quorvex APPEND PROPERTY LINK_DEPENDS ${QUORVEX_PAGE_DIR}/index.html)
+
+# Installable and offline: the web app manifest with the app icons (painted by
+# the native build's tools/gen_web_icons), and the service worker that keeps
+# the page's files, its cache named after a digest of all of them, so a new
+# build replaces it.
+if(NOT IS_DIRECTORY "${QUORVEX_HOST_DIR}/web-icons")
+  message(FATAL_ERROR "QUORVEX_HOST_DIR must hold web-icons/ (the web_icons target)")
+endif()
+set(QUORVEX_WEB_ICONS icon-192.png icon-512.png)
+set(QUORVEX_OFFLINE_FILES index.html quorvex.js quorvex.wasm quorvex-data.js quorvex.data
+  quorvex.webmanifest ${QUORVEX_WEB_ICONS}
+  editor.html editor.js level-link.js quorvex-levels.js quorvex-levels.wasm)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/quorvex.webmanifest
+  COMMAND ${CMAKE_COMMAND} -E copy ${QUORVEX_PAGE_DIR}/quorvex.webmanifest
+    ${CMAKE_BINARY_DIR}/quorvex.webmanifest
+  DEPENDS ${QUORVEX_PAGE_DIR}/quorvex.webmanifest)
+set(QUORVEX_WEB_ICON_OUTPUTS)
+foreach(icon ${QUORVEX_WEB_ICONS})
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${icon}
+    COMMAND ${CMAKE_COMMAND} -E copy ${QUORVEX_HOST_DIR}/web-icons/${icon} ${CMAKE_BINARY_DIR}/${icon}
+    DEPENDS ${QUORVEX_HOST_DIR}/web-icons/${icon})
+  list(APPEND QUORVEX_WEB_ICON_OUTPUTS ${CMAKE_BINARY_DIR}/${icon})
+endforeach()
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/sw.js
+  COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${QUORVEX_PAGE_DIR}/sw.js -DOUTPUT=${CMAKE_BINARY_DIR}/sw.js
+    "-DFILES=${QUORVEX_OFFLINE_FILES}" -P ${CMAKE_SOURCE_DIR}/cmake/web_worker.cmake
+  DEPENDS quorvex quorvex_levels ${QUORVEX_EDITOR_OUTPUTS} ${CMAKE_BINARY_DIR}/quorvex.data ${CMAKE_BINARY_DIR}/quorvex-data.js
+    ${CMAKE_BINARY_DIR}/quorvex.webmanifest ${QUORVEX_WEB_ICON_OUTPUTS}
+    ${QUORVEX_PAGE_DIR}/sw.js ${QUORVEX_PAGE_DIR}/index.html ${CMAKE_SOURCE_DIR}/cmake/web_worker.cmake
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+  COMMENT "Writing the service worker for this build"
+  VERBATIM)
+add_custom_target(quorvex_offline ALL DEPENDS ${CMAKE_BINARY_DIR}/sw.js)

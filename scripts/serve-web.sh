@@ -19,7 +19,8 @@ folder, port = sys.argv[1], int(sys.argv[2])
 class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       ".wasm": "application/wasm", ".js": "text/javascript",
-                      ".data": "application/octet-stream"}
+                      ".data": "application/octet-stream",
+                      ".webmanifest": "application/manifest+json"}
 
     # A new build must never meet an old cached half.
     def end_headers(self):

@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
     std::error_code error;
     std::filesystem::create_directories(argv[1], error);
     int failures = 0;
-    for (const FontSizes& row : FONT_SIZE_TABLE) {
+    for (const FontSizes& row : BROWSER_FONT_SIZE_TABLE) {
         const int sizes[2][2] = {{row.smallHeight, row.smallWidth},
                                  {row.largeHeight, row.largeWidth}};
         for (const auto& size : sizes) {

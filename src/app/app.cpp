@@ -82,10 +82,29 @@ void windowProc(const Message& message) {
         case MsgLeftButtonUp:
             releaseInput(LEFT_BUTTON_INPUT);
             break;
+        case MsgResized:
+            followWindowSize();
+            break;
         case MsgQuit:
         case MsgOther:
             break;
     }
+}
+
+void followWindowSize() {
+    int x, y, width, height;
+    getGameWindowRect(&x, &y, &width, &height);
+    if (width <= 0 || height <= 0 || gameState.screenWidth == 0 || gameState.screenHeight == 0) {
+        return;
+    }
+    // The cursor saved by Escape stays on the same spot of the game.
+    gameState.savedCursorX = static_cast<int>(static_cast<int64_t>(gameState.savedCursorX) * width /
+                                              gameState.screenWidth);
+    gameState.savedCursorY = static_cast<int>(static_cast<int64_t>(gameState.savedCursorY) *
+                                              height / gameState.screenHeight);
+    gameState.screenWidth = static_cast<uint32_t>(width);
+    gameState.screenHeight = static_cast<uint32_t>(height);
+    replaceFontsForWidth(gameState.screenWidth);
 }
 
 void advanceFrameClock(uint32_t nowMs) {

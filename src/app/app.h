@@ -6,6 +6,9 @@
 // The whole start-up sequence, run when the window is created.
 void startUp();
 void windowProc(const Message& message);
+// After the window's drawing size changed: the game's size, the cursor saved
+// by Escape and the fonts follow it.
+void followWindowSize();
 
 enum LoopPass { PassHandledMessage, PassWaited, PassRenderedFrame, PassIdleFrame, PassQuit };
 // One pass of the message loop: one waiting message; or else, while the window

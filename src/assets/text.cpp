@@ -10,6 +10,14 @@ unsigned fontBases[MAX_FONTS];
 int fontCount;
 
 namespace {
+// The browser's build sets it: its canvas has the width of the device pixels
+// it covers.
+#ifdef QUORVEX_FONTS_FOR_ANY_WIDTH
+constexpr bool FONTS_FOR_ANY_WIDTH = true;
+#else
+constexpr bool FONTS_FOR_ANY_WIDTH = false;
+#endif
+
 struct FontSize {
     int height, width;
 };
@@ -27,13 +35,32 @@ void createFont(int height, int width) {
     ++fontCount;
 }
 
-void createFontsForWidth(unsigned screenWidth) {
-    for (const FontSizes& row : FONT_SIZE_TABLE) {
-        if (row.screenWidth != screenWidth) continue;
-        createFont(row.smallHeight, row.smallWidth);
-        createFont(row.largeHeight, row.largeWidth);
-        return;
+const FontSizes* fontSizesForWidth(unsigned screenWidth, bool anyWidth) {
+    if (!anyWidth) {
+        for (const FontSizes& row : FONT_SIZE_TABLE) {
+            if (row.screenWidth == screenWidth) return &row;
+        }
+        return nullptr;
     }
+    if (screenWidth == 0) return nullptr;
+    const FontSizes* found = &BROWSER_FONT_SIZE_TABLE[0];
+    for (const FontSizes& row : BROWSER_FONT_SIZE_TABLE) {
+        if (row.screenWidth <= screenWidth) found = &row;
+    }
+    return found;
+}
+
+void createFontsForWidth(unsigned screenWidth) {
+    const FontSizes* row = fontSizesForWidth(screenWidth, FONTS_FOR_ANY_WIDTH);
+    if (!row) return;
+    createFont(row->smallHeight, row->smallWidth);
+    createFont(row->largeHeight, row->largeWidth);
+}
+
+void replaceFontsForWidth(unsigned screenWidth) {
+    fontCount = 0;
+    for (unsigned& base : fontBases) base = 0;
+    createFontsForWidth(screenWidth);
 }
 
 int fontHeight(int fontSlot) {

@@ -49,6 +49,8 @@ enum MessageKind {
     // The system asks for the run to be saved now: the session is ending, or
     // the page is hidden or being left, and the game may not get another word.
     MsgSaveRun,
+    // The window's drawing size changed (the browser's canvas follows its page).
+    MsgResized,
 };
 
 struct Message {

@@ -91,7 +91,7 @@ private:
 TEST_F(GlyphFilesAgainstGlBitmap, InkWhatTheDesktopFontsInkForEveryCharacterAndSize) {
     // Pens on and off whole pixels, where the rounding rule matters.
     const float starts[][2] = {{-0.95f, 0.5f}, {-0.925f, 0.9125f}, {0.4f, -0.3f}};
-    for (const FontSizes& row : FONT_SIZE_TABLE) {
+    for (const FontSizes& row : BROWSER_FONT_SIZE_TABLE) {
         const int sizes[2][2] = {{row.smallHeight, row.smallWidth},
                                  {row.largeHeight, row.largeWidth}};
         for (const auto& size : sizes) {

@@ -408,9 +408,9 @@ function prepare(args, root, name, edit) {
   return folder;
 }
 
-function startServer(root) {
+function startServer(root, port = 0) {
   return new Promise((resolve, reject) => {
-    const server = childProcess.spawn(path.join(REPO, 'scripts', 'serve-web.sh'), ['0'], {
+    const server = childProcess.spawn(path.join(REPO, 'scripts', 'serve-web.sh'), [String(port)], {
       env: {...process.env, QUORVEX_WEB_BUILD_DIR: root},
       stdio: ['ignore', 'pipe', 'inherit'],
     });
@@ -1397,6 +1397,364 @@ scenarios.store_full = {
     await game.clickButton('Exit');
     await game.page.waitForSelector('body[data-state="ended"]', {timeout: 10000});
     check(await game.page.evaluate(() => Quorvex.savesStored) === stored + 1, 'the second Exit stored nothing');
+  },
+};
+
+// How sharply the labels of the HUD are drawn: for each character, the mean
+// strength of its colour on the pixels its glyph inks, less that on the
+// pixels just around them. A picture scaled on its way to the screen smears
+// the one into the other.
+function labelContrasts(picture, font) {
+  const contrasts = [];
+  for (const item of Object.values(HUD)) {
+    const strength = (x, y) => {
+      const [r, g, b] = picture.pixel(x, y);
+      if (item.ink === redInk) return r - Math.max(g, b);
+      if (item.ink === greenInk) return g - Math.max(r, b);
+      return Math.min(r, g, b);
+    };
+    let penX = rasterPosition(item.x, picture.width);
+    const penY = rasterPosition(HUD_Y, picture.height);
+    for (const character of item.label) {
+      const ink = glyphInk(font, character, penX, penY, picture.height);
+      penX = f32(penX + font.advance);
+      if (ink.size === 0) continue;
+      const around = new Set();
+      for (const p of ink) {
+        const [x, y] = p.split(',').map(Number);
+        for (const [dx, dy] of [[1, 0], [-1, 0], [0, 1], [0, -1]]) {
+          const q = `${x + dx},${y + dy}`;
+          if (!ink.has(q)) around.add(q);
+        }
+      }
+      const mean = pixels => {
+        let sum = 0;
+        for (const p of pixels) sum += strength(...p.split(',').map(Number));
+        return sum / pixels.size;
+      };
+      contrasts.push(mean(ink) - mean(around));
+    }
+  }
+  return contrasts;
+}
+
+function meanAndSpread(values) {
+  const mean = values.reduce((a, b) => a + b, 0) / values.length;
+  const variance = values.reduce((a, b) => a + (b - mean) * (b - mean), 0) / values.length;
+  return {mean, spread: Math.sqrt(variance)};
+}
+
+// Starts a game by a tap on "New game" (no pointer lock to take) and returns
+// the first picture whose HUD reads a score of 0 and 3 lives.
+async function tapNewGame(game, font, label) {
+  const [nx, ny] = await game.atNdc(...BUTTONS['New game']);
+  await game.page.touchscreen.tap(nx, ny);
+  return game.waitFor(label, picture => readNumber(picture, font, HUD.score) === 0 &&
+                                        readNumber(picture, font, HUD.lives) === 3);
+}
+
+// The canvas as the page lays it out, and the pixels it holds.
+function canvasSizes(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    const r = canvas.getBoundingClientRect();
+    return {cssWidth: r.width, cssHeight: r.height, width: canvas.width, height: canvas.height,
+            ratio: window.devicePixelRatio};
+  });
+}
+
+const SHARP_CASES = [
+  {name: 'dpr2', viewport: {width: WIDTH, height: HEIGHT + 32, deviceScaleFactor: 2},
+   pixels: [1600, 1200], font: '30x26'},
+  {name: 'phone', viewport: {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true,
+                             hasTouch: true},
+   pixels: [1170, 876], font: '20x18'},
+  // Loaded in one window, then shown in a larger one: the canvas follows.
+  {name: 'resized', viewport: {width: WIDTH, height: HEIGHT + 32, deviceScaleFactor: 2},
+   resizeTo: {width: 1300, height: 932, deviceScaleFactor: 2}, pixels: [2400, 1800],
+   font: '36x32'},
+];
+
+scenarios.sharp_at_any_dpr = {
+  about: 'at devicePixelRatio 2 and on a phone at 3 the canvas holds the device pixels it ' +
+      'covers and the text is as sharp as at 1',
+  async run(game, scenario, args, url) {
+    const desktop = await tapNewGame(game, game.font, 'desktop-hud');
+    const reference = meanAndSpread(labelContrasts(desktop, game.font));
+    log(`at 1: label contrast ${reference.mean.toFixed(1)} (spread ${reference.spread.toFixed(1)})`);
+    for (const c of SHARP_CASES) {
+      const other = new Game(scenario, await game.page.browserContext().newPage());
+      await other.page.setViewport(c.viewport);
+      await other.open(url);
+      if (c.resizeTo) {
+        await other.page.setViewport(c.resizeTo);
+        const deadline = Date.now() + 10000;
+        while ((await canvasSizes(other.page)).width !== c.pixels[0] && Date.now() < deadline) {
+          await other.frames(2);
+        }
+      }
+      const sizes = await canvasSizes(other.page);
+      const viewport = c.resizeTo || c.viewport;
+      const ratio = viewport.deviceScaleFactor;
+      check(sizes.ratio === ratio, `${c.name}: devicePixelRatio ${sizes.ratio}`);
+      check(sizes.width === Math.round(sizes.cssWidth * ratio) &&
+            sizes.height === Math.round(sizes.cssHeight * ratio),
+            `${c.name}: the canvas holds ${sizes.width} x ${sizes.height} pixels for ` +
+            `${sizes.cssWidth} x ${sizes.cssHeight} CSS pixels at ${ratio}`);
+      check(sizes.width === c.pixels[0] && sizes.height === c.pixels[1],
+            `${c.name}: the canvas is ${sizes.width} x ${sizes.height}, expected ` +
+            `${c.pixels.join(' x ')}`);
+      if (!c.resizeTo) {
+        check(sizes.cssWidth === c.viewport.width,
+              `${c.name}: the game is ${sizes.cssWidth} CSS pixels wide in a ` +
+              `${c.viewport.width}-pixel page`);
+      }
+      const font = readGlyphs(path.join(args.buildDir, 'host', 'fonts', `${c.font}.glyphs`));
+      const hud = await tapNewGame(other, font, `${c.name}-hud`);
+      check(hud.width === sizes.width, `${c.name}: the shot is ${hud.width} pixels wide`);
+      const seen = meanAndSpread(labelContrasts(hud, font));
+      log(`${c.name}: ${sizes.width} x ${sizes.height} pixels, ${c.font} text, label contrast ` +
+          `${seen.mean.toFixed(1)} (spread ${seen.spread.toFixed(1)})`);
+      check(seen.mean >= reference.mean - 2 * reference.spread,
+            `${c.name}: the text is softer than at 1: contrast ${seen.mean.toFixed(1)} against ` +
+            `${reference.mean.toFixed(1)} +- ${reference.spread.toFixed(1)}`);
+      check(other.errors.length === 0, `${c.name}: errors in the page: ${other.errors.join('; ')}`);
+      await other.page.close();
+    }
+  },
+};
+
+// The menu's cursor is the first frame of the ball, 0.1 wide, centred on the
+// cursor: the box it covers around a canvas pixel.
+function cursorBox(picture, x, y) {
+  const [cx, cy] = [(x + 0.5) * picture.width / WIDTH, (y + 0.5) * picture.height / HEIGHT];
+  const [halfX, halfY] = [0.05 * picture.width / 2, 0.05 * picture.height / 2];
+  return [Math.max(0, Math.round(cx - halfX)), Math.max(0, Math.round(cy - halfY)),
+          Math.min(picture.width, Math.round(cx + halfX)),
+          Math.min(picture.height, Math.round(cy + halfY))];
+}
+
+const CURSOR_ARRIVALS = [
+  {how: 'the pointer', arrive: async (game, x, y) => {
+    const [px, py] = await game.at(x, y);
+    await game.page.mouse.move(px, py, {steps: 4});
+  }},
+  {how: 'a finger', arrive: async (game, x, y) => {
+    const [px, py] = await game.at(x, y);
+    await game.page.touchscreen.touchStart(px, py);
+    await game.page.touchscreen.touchEnd();
+  }},
+];
+
+scenarios.no_cursor_before_pointer = {
+  about: 'the menu draws no cursor before the pointer or a finger has come onto the canvas, ' +
+      'and draws it where they arrive',
+  async run(game, scenario, args, url) {
+    // A spot of the menu with no button under it.
+    const [x, y] = [WIDTH / 2, HEIGHT / 2 + 60];
+    for (const arrival of CURSOR_ARRIVALS) {
+      const other = new Game(scenario, await game.page.browserContext().newPage());
+      await other.page.setViewport({width: WIDTH, height: HEIGHT + 32});
+      await other.open(url);
+      const first = await other.shot(`before-${arrival.how.replace(' ', '-')}`);
+      await arrival.arrive(other, x, y);
+      await other.frames(3);
+      const after = await other.shot(`after-${arrival.how.replace(' ', '-')}`);
+      // Before, the game's cursor stood at the canvas's corner, its pixel 0, 0.
+      const corner = difference(first, after, cursorBox(first, 0, 0));
+      const spot = difference(first, after, cursorBox(first, x, y));
+      log(`${arrival.how}: corner changed ${(corner.share * 100).toFixed(1)} %, arrival spot ` +
+          `${(spot.share * 100).toFixed(1)} %`);
+      check(corner.share < 0.02, `with ${arrival.how} away from it the corner changed: ` +
+            'a cursor was drawn there before it came');
+      check(spot.share > 0.2, `no cursor where ${arrival.how} came onto the canvas`);
+      check(other.errors.length === 0, `errors in the page: ${other.errors.join('; ')}`);
+      await other.page.close();
+    }
+  },
+};
+
+// The files the page keeps for offline play, beside the program, and the
+// build's own data, whose digests the worker knows.
+const OFFLINE_FILES = ['sw.js', 'quorvex.webmanifest', 'icon-192.png', 'icon-512.png',
+                       'quorvex-data.js', 'quorvex.data'];
+
+// The caches of one page's service worker: their names, and how many files each holds.
+function offlineCaches(page) {
+  return page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    const kept = {};
+    if (!registration) return kept;
+    const scope = registration.scope;
+    for (const name of await caches.keys()) {
+      if (name.startsWith(`quorvex ${scope} `)) {
+        kept[name] = (await (await caches.open(name)).keys()).length;
+      }
+    }
+    return kept;
+  });
+}
+
+async function waitForOfflineCopy(game, files, unlike = null) {
+  const deadline = Date.now() + 30000;
+  for (;;) {
+    const kept = await offlineCaches(game.page);
+    const names = Object.keys(kept);
+    if (names.length === 1 && names[0] !== unlike && kept[names[0]] === files) return names[0];
+    check(Date.now() < deadline, `the offline copy is not made: ${JSON.stringify(kept)}`);
+    await game.frames(10);
+  }
+}
+
+// Waits until the page's worker has installed or given up, and returns what
+// it kept.
+async function waitForInstalled(game) {
+  const deadline = Date.now() + 30000;
+  for (;;) {
+    const installing = await game.page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      return !!registration && !!(registration.installing || registration.waiting);
+    });
+    if (!installing) return offlineCaches(game.page);
+    check(Date.now() < deadline, 'the worker is still installing');
+    await game.frames(10);
+  }
+}
+
+async function stopServer({server}) {
+  const ended = new Promise(resolve => server.once('exit', resolve));
+  server.kill();
+  await ended;
+}
+
+scenarios.offline_second_visit = {
+  about: 'the first visit keeps the page\'s files; a second one with the server stopped reaches ' +
+      'the menu; a new build replaces the kept copy',
+  async run(game, scenario, args) {
+    const folder = path.join(os.tmpdir(), `quorvex-offline-${process.pid}`);
+    fs.rmSync(folder, {recursive: true, force: true});
+    fs.mkdirSync(folder);
+    fs.writeFileSync(path.join(folder, 'index.html'), '<!doctype html><title>Quorvex tests</title>');
+    let served = null;
+    try {
+      const page = prepare(args, folder, 'game');
+      for (const f of OFFLINE_FILES) fs.copyFileSync(path.join(args.buildDir, f), path.join(page, f));
+      const worker = fs.readFileSync(path.join(page, 'sw.js'), 'utf8');
+      const files = worker.match(/^  \['[^']*', '[0-9a-f]{64}'\],$/mg).length;
+      served = await startServer(folder);
+      const url = `${served.url}game/`;
+
+      // A file that is not the build's (half copied up): nothing is kept,
+      // and the page plays from the server.
+      const icon = path.join(page, 'icon-512.png');
+      const iconBytes = fs.readFileSync(icon);
+      fs.writeFileSync(icon, iconBytes.subarray(0, iconBytes.length >> 1));
+      const refused = new Game(scenario, await game.page.browserContext().newPage());
+      await refused.page.setViewport({width: WIDTH, height: HEIGHT + 32});
+      await refused.open(url);
+      const keptThen = await waitForInstalled(refused);
+      check(Object.keys(keptThen).length === 0,
+            `a copy with a cut file was kept: ${JSON.stringify(keptThen)}`);
+      check(refused.errors.length === 0, `errors in the page: ${refused.errors.join('; ')}`);
+      await refused.page.close();
+      fs.writeFileSync(icon, iconBytes);
+
+      const first = new Game(scenario, await game.page.browserContext().newPage());
+      await first.page.setViewport({width: WIDTH, height: HEIGHT + 32});
+      await first.open(url);
+      const kept = await waitForOfflineCopy(first, files);
+      const manifest = await first.page.evaluate(async () => {
+        const link = document.querySelector('link[rel="manifest"]');
+        const text = await (await fetch(link.href)).json();
+        const icons = [];
+        for (const icon of text.icons) {
+          const blob = await (await fetch(new URL(icon.src, link.href))).blob();
+          const picture = await createImageBitmap(blob);
+          icons.push({sizes: icon.sizes, drawn: `${picture.width}x${picture.height}`});
+        }
+        return {name: text.name, display: text.display, icons};
+      });
+      check(manifest.name === 'Quorvex', `the manifest names ${manifest.name}`);
+      check(manifest.icons.some(i => i.sizes === '512x512') &&
+            manifest.icons.every(i => i.sizes === i.drawn),
+            `the manifest's icons: ${JSON.stringify(manifest.icons)}`);
+      await first.page.close();
+
+      await stopServer(served);
+      served = null;
+      const second = new Game(scenario, await game.page.browserContext().newPage());
+      await second.page.setViewport({width: WIDTH, height: HEIGHT + 32});
+      await second.open(url);
+      await second.move(WIDTH / 2, HEIGHT / 2);
+      const menu = await second.shot('offline-menu');
+      for (const name of Object.keys(BUTTONS)) {
+        const inside = menu.mean(buttonBox(menu, name, 6));
+        check(inside > 60, `offline, the "${name}" button is not drawn (mean ${inside.toFixed(0)})`);
+      }
+      const reached = await second.page.evaluate(async () => {
+        try {
+          await fetch(`../sw.js?${Date.now()}`, {cache: 'no-store'});
+          return 'the server answered';
+        } catch (e) {
+          return null;
+        }
+      });
+      check(reached === null, `offline, ${reached}`);
+      check(second.errors.length === 0, `offline, errors in the page: ${second.errors.join('; ')}`);
+      await second.page.close();
+      log(`offline visit reached the menu from ${kept}`);
+
+      // A new build: another digest, served at the same address.
+      fs.writeFileSync(path.join(page, 'sw.js'),
+                       worker.replace(/^(const CACHE = `[^`]* )[0-9a-f]+`/m, '$1' + 'newbuild0'.padEnd(16, '0') + '`'));
+      served = await startServer(folder, Number(new URL(url).port));
+      const third = new Game(scenario, await game.page.browserContext().newPage());
+      await third.page.setViewport({width: WIDTH, height: HEIGHT + 32});
+      await third.open(url);
+      const replaced = await waitForOfflineCopy(third, files, kept);
+      check(/ newbuild0+$/.test(replaced), `the new build's copy is ${replaced}`);
+      log(`a new build replaced it with ${replaced}`);
+      await third.page.close();
+    } finally {
+      if (served) await stopServer(served);
+      fs.rmSync(folder, {recursive: true, force: true});
+    }
+  },
+};
+
+// A finger that wanders a little while tapping still clicks, as far on the
+// glass at any devicePixelRatio; one that travels is steering, not a click.
+const TAP_CASES = [
+  {ratio: 1, travel: 8, clicks: true},
+  {ratio: 3, travel: 8, clicks: true},
+  {ratio: 3, travel: 24, clicks: false},
+];
+
+scenarios.tap_slop_at_any_dpr = {
+  about: 'on a phone a tap that wanders a few CSS pixels clicks whatever devicePixelRatio; a ' +
+      'longer slide does not',
+  async run(game, scenario, args, url) {
+    for (const c of TAP_CASES) {
+      const label = `${c.ratio}x-${c.travel}px`;
+      const other = new Game(scenario, await game.page.browserContext().newPage());
+      await other.page.setViewport({width: 390, height: 844, deviceScaleFactor: c.ratio,
+                                    isMobile: true, hasTouch: true});
+      await other.open(url);
+      const before = await other.shot(`${label}-menu`);
+      const [x, y] = await other.atNdc(...BUTTONS['New game']);
+      await other.page.touchscreen.touchStart(x, y);
+      await other.page.touchscreen.touchMove(x + c.travel / 2, y);
+      await other.page.touchscreen.touchMove(x + c.travel, y);
+      await other.page.touchscreen.touchEnd();
+      await other.frames(5);
+      const after = await other.shot(`${label}-after`);
+      const changed = difference(before, after, before.box(-1, -0.5, 1, 0.7)).share;
+      check((changed > 0.3) === c.clicks,
+            `at ${c.ratio}x a tap wandering ${c.travel} CSS pixels ` +
+            `${c.clicks ? 'did not click' : 'clicked'} (${(changed * 100).toFixed(0)} % changed)`);
+      check(other.errors.length === 0, `errors in the page: ${other.errors.join('; ')}`);
+      await other.page.close();
+    }
   },
 };
 

@@ -19,6 +19,7 @@ constexpr int MAX_WEB_FONTS = 16;
 constexpr int ATLAS_COLUMNS = 16;
 
 struct WebFont {
+    int cellHeight, averageWidth;  // as asked for
     GlyphFile file;
     int atlasX[FONT_CHARACTER_COUNT], atlasY[FONT_CHARACTER_COUNT];
     GLuint texture;
@@ -82,9 +83,17 @@ void uploadAtlas(WebFont* font) {
 }  // namespace
 
 unsigned createBitmapFont(int cellHeight, int averageWidth) {
+    // A size made before (the canvas went back to an earlier width) is reused.
+    for (int i = 0; i < webFontCount; ++i) {
+        if (fonts[i].cellHeight == cellHeight && fonts[i].averageWidth == averageWidth) {
+            return static_cast<unsigned>(i + 1);
+        }
+    }
     if (webFontCount >= MAX_WEB_FONTS) return 0;
     WebFont& font = fonts[webFontCount];
     font = WebFont{};
+    font.cellHeight = cellHeight;
+    font.averageWidth = averageWidth;
     if (readFont(cellHeight, averageWidth, &font.file)) {
         GLint bound = 0;
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);

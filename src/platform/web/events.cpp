@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include "platform/gl.h"
+
 namespace {
 // The kinds of input the page queues (page/pre.js numbers them the same).
 enum PageEventKind {
@@ -12,6 +14,7 @@ enum PageEventKind {
     PageQuit = 4,
     PageFocusLost = 5,
     PageSaveRun = 6,
+    PageResize = 7,
 };
 
 // The page sends DOM key codes, which for the keys the game has names for are
@@ -48,6 +51,12 @@ EM_JS(int, pageNextEvent, (), { return Quorvex.nextEvent(); });
 // that the game has ended (a tab cannot close itself).
 EM_JS(void, pageGameEnding, (), { setTimeout(Quorvex.showEnded, 0); });
 EM_ASYNC_JS(void, pageWaitForEvent, (), { await Quorvex.waitForEvent(); });
+// Gives the canvas the device pixels the page now shows it on.
+EM_JS(void, pageResizeCanvas, (int* width, int* height), {
+    var size = Quorvex.resizeCanvas();
+    HEAP32[width >> 2] = size.width;
+    HEAP32[height >> 2] = size.height;
+});
 EM_ASYNC_JS(bool, pageWaitForEventFor, (double milliseconds),
             { return await Quorvex.waitForEvent(milliseconds); });
 
@@ -77,6 +86,14 @@ bool pollMessage(Message* message) {
         case PageSaveRun:
             message->kind = MsgSaveRun;
             break;
+        case PageResize: {
+            // Between frames: the next one is drawn whole at the new size.
+            int width, height;
+            pageResizeCanvas(&width, &height);
+            glViewport(0, 0, width, height);
+            message->kind = MsgResized;
+            break;
+        }
         default:
             message->kind = MsgOther;
             break;

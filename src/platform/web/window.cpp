@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "core/game_state.h"
+
 namespace {
 GLFWwindow* gameWindow = nullptr;
 bool fullScreenWanted = false;
@@ -13,6 +15,11 @@ uint32_t requestedWidth = 0, requestedHeight = 0;
 }  // namespace
 
 EM_JS(void, pageShowCanvas, (), { Quorvex.showCanvas(); });
+EM_JS(void, pageDrawingSize, (int width, int height, int* drawnWidth, int* drawnHeight), {
+    var size = Quorvex.drawingSize(width, height);
+    HEAP32[drawnWidth >> 2] = size.width;
+    HEAP32[drawnHeight >> 2] = size.height;
+});
 EM_JS(bool, pageHidden, (), { return Quorvex.hidden(); });
 // One frame per display refresh: the browser shows what was drawn when the
 // program yields, and the next frame starts at the next animation frame.
@@ -37,8 +44,16 @@ bool initVideo() {
 
 bool createGameWindow(const char* title, uint32_t width, uint32_t height,
                       void (*dispatch)(const Message&)) {
-    int w = width > 0 ? static_cast<int>(width) : 1;
-    int h = height > 0 ? static_cast<int>(height) : 1;
+    int w = 1, h = 1;
+    if (width > 0 && height > 0) {
+        // The canvas's pixels are the device pixels it covers, and the game
+        // draws at that size, Video.ini's size giving only its shape: the
+        // drawing is in normalised device coordinates, and the text takes
+        // the fonts of the drawn width.
+        pageDrawingSize(static_cast<int>(width), static_cast<int>(height), &w, &h);
+        gameState.screenWidth = static_cast<uint32_t>(w);
+        gameState.screenHeight = static_cast<uint32_t>(h);
+    }
     glfwWindowHint(GLFW_DEPTH_BITS, 0);
     glfwWindowHint(GLFW_STENCIL_BITS, 0);
     glfwWindowHint(GLFW_ALPHA_BITS, 0);
@@ -52,8 +67,8 @@ bool createGameWindow(const char* title, uint32_t width, uint32_t height,
     return true;
 }
 
-// The page shows the game at its own size, scaled to fit the browser window,
-// so a mode is never switched and every size fits.
+// The page fits the game into the browser window, so a mode is never
+// switched and every size fits.
 bool gameWindowFullScreen() {
     return false;
 }
@@ -76,9 +91,15 @@ void swapGameWindow() {
     pageWaitForNextFrame();
 }
 
+EM_JS(void, pageCanvasSize, (int* width, int* height), {
+    HEAP32[width >> 2] = Quorvex.canvas.width;
+    HEAP32[height >> 2] = Quorvex.canvas.height;
+});
+
+// The canvas's pixels: the page resizes it after GLFW made it.
 void getGameWindowRect(int* x, int* y, int* width, int* height) {
     *x = *y = *width = *height = 0;
-    if (gameWindow) glfwGetWindowSize(gameWindow, width, height);
+    if (gameWindow) pageCanvasSize(width, height);
 }
 
 bool isGameWindowBorderless() {

@@ -12,12 +12,16 @@ var Quorvex = {
   QUIT: 4,
   FOCUS_LOST: 5,
   SAVE_RUN: 6,
+  RESIZE: 7,
 
   canvas: null,
   queue: [],
   // Woken by the next event, while the program waits for one.
   wakeOnEvent: null,
-  cursor: {x: 0, y: 0},
+  // Off the canvas until the pointer or a finger first comes onto it, so the
+  // game's own cursor is drawn nowhere before (a page learns where the
+  // pointer is only when it moves).
+  cursor: {x: -32768, y: -32768},
   confined: false,
   locked: false,
   // After the game set the cursor (the position restored when the menu
@@ -161,7 +165,8 @@ var Quorvex = {
   },
 
   // A finger moves the cursor (and so the paddle) wherever it touches; a short
-  // touch that stays put is a click.
+  // touch that stays put is a click. The slop is in CSS pixels, as far for the
+  // finger whatever devicePixelRatio gives the canvas.
   TAP_MILLISECONDS: 300,
   TAP_SLOP_PIXELS: 12,
 
@@ -171,7 +176,7 @@ var Quorvex = {
     if (Quorvex.touch !== null) return;
     Quorvex.relative = false;
     Quorvex.cursor = Quorvex.canvasPoint(t.clientX, t.clientY);
-    Quorvex.touch = {id: t.identifier, x: Quorvex.cursor.x, y: Quorvex.cursor.y,
+    Quorvex.touch = {id: t.identifier, x: t.clientX, y: t.clientY,
                      time: performance.now(), moved: false};
   },
 
@@ -189,7 +194,7 @@ var Quorvex = {
     var t = Quorvex.findTouch(e);
     if (!t) return;
     Quorvex.cursor = Quorvex.canvasPoint(t.clientX, t.clientY);
-    var dx = Quorvex.cursor.x - Quorvex.touch.x, dy = Quorvex.cursor.y - Quorvex.touch.y;
+    var dx = t.clientX - Quorvex.touch.x, dy = t.clientY - Quorvex.touch.y;
     if (dx * dx + dy * dy > Quorvex.TAP_SLOP_PIXELS * Quorvex.TAP_SLOP_PIXELS) {
       Quorvex.touch.moved = true;
     }
@@ -304,15 +309,82 @@ var Quorvex = {
     Quorvex.padHeld = held;
   },
 
-  // The game at its own size, scaled to fit the page with its shape kept.
+  // The game's shape: Video.ini's size, given when the canvas was made.
+  shape: null,
+
+  // The game's shape fitted into the page: its CSS size, and the device
+  // pixels that covers.
+  fitShape: function(width, height) {
+    var box = document.getElementById('stage');
+    var scale = Math.min(box.clientWidth / width, box.clientHeight / height);
+    if (!(scale > 0)) scale = 1;
+    return {width: Math.floor(width * scale), height: Math.floor(height * scale)};
+  },
+
+  // The largest side of the game's drawing: past it the canvas is scaled.
+  MAX_DRAWING_SIDE: 4096,
+
+  // The size the game draws at: the device pixels its canvas covers, so
+  // nothing is scaled on the way to the screen, whatever devicePixelRatio.
+  drawingSize: function(width, height) {
+    Quorvex.shape = {width: width, height: height};
+    var fitted = Quorvex.fitShape(width, height);
+    var ratio = window.devicePixelRatio || 1;
+    var w = fitted.width * ratio, h = fitted.height * ratio;
+    var limit = Math.min(1, Quorvex.MAX_DRAWING_SIDE / w, Quorvex.MAX_DRAWING_SIDE / h);
+    return {width: Math.max(1, Math.round(w * limit)), height: Math.max(1, Math.round(h * limit))};
+  },
+
+  // The game at its own shape, scaled to fit the page.
   fit: function() {
     var canvas = Quorvex.canvas;
     if (!canvas.width || !canvas.height) return;
-    var box = document.getElementById('stage');
-    var scale = Math.min(box.clientWidth / canvas.width, box.clientHeight / canvas.height);
-    if (!(scale > 0)) scale = 1;
-    canvas.style.width = Math.floor(canvas.width * scale) + 'px';
-    canvas.style.height = Math.floor(canvas.height * scale) + 'px';
+    var shape = Quorvex.shape || canvas;
+    var fitted = Quorvex.fitShape(shape.width, shape.height);
+    canvas.style.width = fitted.width + 'px';
+    canvas.style.height = fitted.height + 'px';
+    Quorvex.askForResize();
+  },
+
+  // A resized window, full screen, another devicePixelRatio (a zoom, another
+  // screen): the browser scales the canvas until the game takes the resize
+  // message between two frames, and draws from then on at the new size.
+  resizeAsked: false,
+
+  askForResize: function() {
+    if (!Quorvex.shape || Quorvex.resizeAsked || Quorvex.ended) return;
+    var size = Quorvex.drawingSize(Quorvex.shape.width, Quorvex.shape.height);
+    if (size.width === Quorvex.canvas.width && size.height === Quorvex.canvas.height) return;
+    Quorvex.resizeAsked = true;
+    Quorvex.queueEvent(Quorvex.RESIZE, 0);
+  },
+
+  // A window taken to a screen of another devicePixelRatio is not always
+  // resized: the media query of the ratio tells.
+  watchPixelRatio: function() {
+    if (!window.matchMedia) return;
+    var query = window.matchMedia('(resolution: ' + window.devicePixelRatio + 'dppx)');
+    var changed = function() {
+      query.removeEventListener('change', changed);
+      Quorvex.fit();
+      Quorvex.watchPixelRatio();
+    };
+    query.addEventListener('change', changed);
+  },
+
+  resizeCanvas: function() {
+    Quorvex.resizeAsked = false;
+    var canvas = Quorvex.canvas;
+    var size = Quorvex.drawingSize(Quorvex.shape.width, Quorvex.shape.height);
+    // The game's cursor stays on the same spot of the game (or off it, when
+    // the pointer has not come yet).
+    if (Quorvex.cursor.x >= 0 && Quorvex.cursor.y >= 0) {
+      Quorvex.cursor.x = Math.floor(Quorvex.cursor.x * size.width / canvas.width);
+      Quorvex.cursor.y = Math.floor(Quorvex.cursor.y * size.height / canvas.height);
+    }
+    canvas.width = size.width;
+    canvas.height = size.height;
+    return size;
   },
 
   showCanvas: function() {
@@ -515,6 +587,7 @@ var Quorvex = {
     window.addEventListener('keyup', Quorvex.onKey);
     window.addEventListener('blur', Quorvex.onBlur);
     window.addEventListener('resize', Quorvex.fit);
+    Quorvex.watchPixelRatio();
     document.addEventListener('pointerlockchange', Quorvex.onPointerLockChange);
     document.addEventListener('visibilitychange', Quorvex.onVisibilityChange);
     window.addEventListener('pagehide', Quorvex.onPageHide);
