@@ -24,24 +24,10 @@ void listBrickTypes(char* text, size_t size) {
     }
 }
 
-// Records left out for one reason: the first is named, the rest counted, so
-// a badly broken file costs one box per reason, not one a record.
-struct SkippedRecords {
-    int count = 0;
-    char first[256] = "";
-};
-
-void reportSkipped(const char* path, const SkippedRecords& skipped, const char* others) {
-    if (skipped.count == 0) return;
-    char text[768];
-    if (skipped.count == 1) {
-        std::snprintf(text, sizeof text, "Level file %s: %s and was skipped.", path, skipped.first);
-    } else {
-        std::snprintf(text, sizeof text,
-                      "Level file %s: %s and was skipped, and so were %d more %s.", path,
-                      skipped.first, skipped.count - 1, others);
-    }
-    showMessageBox("Error", text);
+// Every fault goes to the file's one box: the first is named, the rest
+// counted there and listed on standard error.
+void reportLevelFault(const char* text) {
+    reportFault("Error", text, text);
 }
 
 // Keeps the bricks before the first unreadable record.
@@ -53,24 +39,23 @@ void readBricks(FILE* file, const char* path) {
         std::snprintf(
             text, sizeof text, "Level file %s has no brick count: %s.", path,
             status == LevelReadEnd ? "the file is empty" : "it does not start with a number");
-        showMessageBox("Error", text);
+        reportLevelFault(text);
         return;
     }
     if (count < 0 || count > INT_MAX) {
         std::snprintf(text, sizeof text, "Level file %s gives a %s brick count (%lld).", path,
                       count < 0 ? "negative" : "too large", count);
-        showMessageBox("Error", text);
+        reportLevelFault(text);
         return;
     }
 
     int added = 0;
-    SkippedRecords badTypes, outside;
     for (long long i = 0; i < count; ++i) {
         if (added == MAX_LEVEL_BRICKS) {
             std::snprintf(text, sizeof text,
                           "Level file %s lists %lld bricks; only the first %d were loaded.", path,
                           count, MAX_LEVEL_BRICKS);
-            showMessageBox("Error", text);
+            reportLevelFault(text);
             break;
         }
         LevelRecord record;
@@ -80,32 +65,30 @@ void readBricks(FILE* file, const char* path) {
                           "Level file %s: brick record %lld of %lld cannot be read (%s); the "
                           "bricks from there on were not loaded.",
                           path, i + 1, count, describeLevelReadStatus(status));
-            showMessageBox("Error", text);
+            reportLevelFault(text);
             break;
         }
         if (!isBrickType(record.type)) {
-            if (badTypes.count++ == 0) {
-                char types[64];
-                listBrickTypes(types, sizeof types);
-                std::snprintf(badTypes.first, sizeof badTypes.first,
-                              "brick record %lld has type %d (only %s exist)", i + 1, record.type,
-                              types);
-            }
+            char types[64];
+            listBrickTypes(types, sizeof types);
+            std::snprintf(text, sizeof text,
+                          "Level file %s: brick record %lld has type %d (only %s exist) and was "
+                          "skipped.",
+                          path, i + 1, record.type, types);
+            reportLevelFault(text);
             continue;
         }
         // A brick nobody can see or reach would keep the level from ever ending.
         if (!isBrickInPlayfield(record.x, record.y)) {
-            if (outside.count++ == 0) {
-                std::snprintf(outside.first, sizeof outside.first,
-                              "brick record %lld at (%g, %g) lies outside the playfield", i + 1,
-                              record.x, record.y);
-            }
+            std::snprintf(text, sizeof text,
+                          "Level file %s: brick record %lld at (%g, %g) lies outside the "
+                          "playfield and was skipped.",
+                          path, i + 1, record.x, record.y);
+            reportLevelFault(text);
             continue;
         }
         if (addBrick(record.x, record.y, record.hits, record.type)) ++added;
     }
-    reportSkipped(path, badTypes, "records with a bad type");
-    reportSkipped(path, outside, "records outside the playfield");
 }
 }  // namespace
 
@@ -116,7 +99,9 @@ bool loadLevel(const char* path) {
         requestQuit();
         return false;
     }
+    beginFaultGroup(path);
     readBricks(file, path);
+    endFaultGroup();
     std::fclose(file);
 
     seedBrickWobble();

@@ -180,27 +180,31 @@ TEST_P(LevelFaultTest, KeepsWhatItCanAndSaysSoOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, LevelFaultTest,
-    ::testing::Values(FaultCase{"bad_type.lvl", {0.0f, 0.4f}, {"record 2", "type 7"}},
-                      FaultCase{"bad_types.lvl", {0.2f}, {"record 1", "type -1", "2 more"}},
-                      FaultCase{"fewer_records.lvl", {0.0f, 0.2f}, {"record 3", "ends"}},
-                      FaultCase{"ends_inside_record.lvl", {0.0f}, {"record 2", "ends"}},
-                      FaultCase{"text_for_number.lvl", {0.0f}, {"record 2", "malformed"}},
-                      FaultCase{"not_finite.lvl", {0.0f}, {"record 2", "malformed"}},
-                      FaultCase{"empty.lvl", {}, {"no brick count"}},
-                      FaultCase{"no_count.lvl", {}, {"no brick count"}},
-                      FaultCase{"negative_count.lvl", {}, {"negative"}},
-                      FaultCase{"count_too_large.lvl", {}, {"too large", "2147483648"}},
-                      // Bricks nobody could see or hit would keep the level from ending.
-                      // Below the paddle's line a missed ball can still reach it.
-                      FaultCase{"outside_playfield.lvl",
-                                {0.0f, 0.0f},
-                                {"record 1", "(5, 5)", "outside the playfield", "2 more"}},
-                      // Centred on the walls, or past one with the box reaching in
-                      // (1.05 reaches 0.965), is inside; a box past the wall by a
-                      // little is not.
-                      FaultCase{"outside_by_a_little.lvl",
-                                {-1.0f, 1.0f, 1.05f, 0.5f},
-                                {"record 4", "(1.09, 0.5)", "outside the playfield"}}),
+    ::testing::Values(
+        FaultCase{"bad_type.lvl", {0.0f, 0.4f}, {"record 2", "type 7"}},
+        FaultCase{"bad_types.lvl", {0.2f}, {"record 1", "type -1", "2 more"}},
+        FaultCase{"fewer_records.lvl", {0.0f, 0.2f}, {"record 3", "ends"}},
+        FaultCase{"ends_inside_record.lvl", {0.0f}, {"record 2", "ends"}},
+        FaultCase{"text_for_number.lvl", {0.0f}, {"record 2", "malformed"}},
+        FaultCase{"not_finite.lvl", {0.0f}, {"record 2", "malformed"}},
+        FaultCase{"empty.lvl", {}, {"no brick count"}},
+        FaultCase{"no_count.lvl", {}, {"no brick count"}},
+        FaultCase{"negative_count.lvl", {}, {"negative"}},
+        FaultCase{"count_too_large.lvl", {}, {"too large", "2147483648"}},
+        // Faults of different kinds still make one box, the first in
+        // the file named.
+        FaultCase{"mixed_faults.lvl", {0.0f}, {"record 1", "type 7", "And 2 more faults in"}},
+        // Bricks nobody could see or hit would keep the level from ending.
+        // Below the paddle's line a missed ball can still reach it.
+        FaultCase{"outside_playfield.lvl",
+                  {0.0f, 0.0f},
+                  {"record 1", "(5, 5)", "outside the playfield", "2 more"}},
+        // Centred on the walls, or past one with the box reaching in
+        // (1.05 reaches 0.965), is inside; a box past the wall by a
+        // little is not.
+        FaultCase{"outside_by_a_little.lvl",
+                  {-1.0f, 1.0f, 1.05f, 0.5f},
+                  {"record 4", "(1.09, 0.5)", "outside the playfield"}}),
     [](const auto& info) {
         std::string name = info.param.file;
         return name.substr(0, name.find('.'));
