@@ -67,7 +67,8 @@ set(QUORVEX_TOOLS_DIR ${CMAKE_SOURCE_DIR}/tools)
 add_executable(quorvex_levels ${QUORVEX_TOOLS_DIR}/level_check_web.cpp
   ${QUORVEX_TOOLS_DIR}/level_check.cpp ${QUORVEX_TOOLS_DIR}/reader_messages.cpp
   ${CMAKE_SOURCE_DIR}/src/playfield/level_format.cpp ${CMAKE_SOURCE_DIR}/src/assets/bmp.cpp
-  ${CMAKE_SOURCE_DIR}/src/platform/text_file.cpp ${QUORVEX_POSIX_FILES})
+  ${CMAKE_SOURCE_DIR}/src/platform/text_file.cpp ${CMAKE_SOURCE_DIR}/src/platform/message_box.cpp
+  ${QUORVEX_POSIX_FILES})
 set_target_properties(quorvex_levels PROPERTIES OUTPUT_NAME quorvex-levels SUFFIX ".js")
 target_include_directories(quorvex_levels PRIVATE ${QUORVEX_TOOLS_DIR} ${CMAKE_SOURCE_DIR}/src)
 target_link_options(quorvex_levels PRIVATE
