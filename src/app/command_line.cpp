@@ -2,29 +2,29 @@
 
 namespace {
 #ifdef _WIN32
-#define GAME_FOLDER_HELP                                                           \
-    "The game reads Video.ini, Setting.ini, the pictures, sounds and levels\n"     \
-    "Setting.ini names (the first level is always Levels\\Level_01.lvl),\n"        \
-    "Scores.ini and Options.ini, and writes Scores.ini when the game is left\n"    \
-    "with \"Exit\", and Options.ini (\"Sound off\" or \"Sound on\") when M is\n"   \
-    "pressed. Unpacked from the ZIP into a folder you can write to, the game\n"    \
-    "plays in the folder of quorvex.exe. Installed, or where that folder cannot\n" \
-    "be written (Program Files, a read-only medium), Video.ini, Scores.ini and\n"  \
-    "Options.ini are your own in %LOCALAPPDATA%\\Quorvex, copied from the\n"       \
-    "program's the first time, and the rest is read from the program's folder;\n"  \
-    "a picture, sound or level of yours under the same name in your folder is\n"   \
-    "used instead.\n"                                                              \
-    "\n"                                                                           \
+#define GAME_FOLDER_HELP                                                             \
+    "The game reads Video.ini, Setting.ini, the pictures, sounds and levels\n"       \
+    "Setting.ini names (the first level is always Levels\\Level_01.lvl),\n"          \
+    "Scores.ini and Options.ini, and writes Scores.ini at every finished level,\n"   \
+    "at the game over and when the game ends, and Options.ini (\"Sound off\" or\n"   \
+    "\"Sound on\") when M is pressed. Unpacked from the ZIP into a folder you can\n" \
+    "write to, the game plays in the folder of quorvex.exe. Installed, or where\n"   \
+    "that folder cannot be written (Program Files, a read-only medium),\n"           \
+    "Video.ini, Scores.ini and Options.ini are your own in\n"                        \
+    "%LOCALAPPDATA%\\Quorvex, copied from the program's the first time, and the\n"   \
+    "rest is read from the program's folder; a picture, sound or level of yours\n"   \
+    "under the same name in your folder is used instead.\n"                          \
+    "\n"                                                                             \
     "See README.txt beside quorvex.exe for the files and their formats.\n"
 #else
 #define GAME_FOLDER_HELP                                                              \
     "The game runs in its game folder: it reads Video.ini, Setting.ini, the\n"        \
     "pictures, sounds and levels Setting.ini names (the first level is always\n"      \
     "Levels/Level_01.lvl), Scores.ini and Options.ini from the current folder, and\n" \
-    "writes Scores.ini there when the game is left with \"Exit\", and Options.ini\n"  \
-    "(\"Sound off\" or \"Sound on\") when M is pressed. The installed quorvex\n"      \
-    "command makes that folder at $XDG_DATA_HOME/quorvex (~/.local/share/quorvex)\n"  \
-    "and runs the game in it.\n"                                                      \
+    "writes Scores.ini there at every finished level, at the game over and when\n"    \
+    "the game ends, and Options.ini (\"Sound off\" or \"Sound on\") when M is\n"      \
+    "pressed. The installed quorvex command makes that folder at\n"                   \
+    "$XDG_DATA_HOME/quorvex (~/.local/share/quorvex) and runs the game in it.\n"      \
     "\n"                                                                              \
     "See quorvex(6) for the files and their formats.\n"
 #endif
