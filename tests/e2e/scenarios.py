@@ -1611,7 +1611,14 @@ def level_file(args):
               "the list's second level is not drawn after the file's")
         game.kill()
         after = folder_state(s)
-        changed = sorted(name for name in set(before) | set(after) if before.get(name) != after.get(name))
+        # The finished level's points are saved, as after any level; nothing
+        # else of the folder changes.
+        totals = [int(t) for t in after.get("Scores.ini", b"").split()[:2]]
+        check(len(totals) == 2 and totals[0] > 0 and totals[1] == 1,
+              "the finished level's run is not in Scores.ini: %r" % after.get("Scores.ini"))
+        saved = ("Scores.ini", "Scores.ini.lock")
+        changed = sorted(name for name in set(before) | set(after)
+                         if name not in saved and before.get(name) != after.get(name))
         check(not changed, "the game folder changed: %s" % ", ".join(changed))
 
     # A session of its own: a Wine game killed leaves its server's desktop
@@ -1620,7 +1627,9 @@ def level_file(args):
         s.use_levels([own, [(0.0, 0.6, 1, 0)]])
         missing = os.path.join(s.tmp, "my levels", "Missing.lvl")
         game = s.start(arguments=["--level", missing])
-        text = "The level file %s cannot be played: it cannot be opened." % missing
+        # Windows names the file in full, as the game took it before entering its folder.
+        named = "Z:" + missing.replace("/", "\\") if args.wine else missing
+        text = "The level file %s cannot be played: it cannot be opened." % named
         box = s.wait_box("Error")
         deadline = time.monotonic() + 5
         while not any(m.startswith("Error: " + text) for m in game.messages()):
@@ -1975,30 +1984,16 @@ def startup_huge_count(args):
 
 
 def long_path(args):
-    """The game folder at a path over 260 characters. Windows cannot open the
-    files in it: one box says the path is too long, not that files are
-    missing, and the game ends. Linux takes such paths: the game plays."""
+    """The game folder at a path over 260 characters: the game plays there
+    and no file is said to be missing. Windows too: the program declares that
+    it takes long paths, and enters its own folder by its full name (Wine
+    starts it elsewhere, as it cannot start it there)."""
     with Session(args, "long_path", video=(800, 600)) as s:
         deep = os.path.join(s.tmp, "a" * 120, "b" * 120, "game")
         os.makedirs(os.path.dirname(deep))
         os.rename(s.folder, deep)
         s.folder = deep
         game = s.start()
-        if args.wine:
-            box = s.wait_box("Error")
-            deadline = time.monotonic() + 5
-            while not game.messages():
-                check(time.monotonic() < deadline, "nothing on standard error: %r" % game.stderr())
-                time.sleep(0.05)
-            prefix = "Error: The game folder's path is too long for Windows: "
-            check(len(game.messages()) == 1 and game.messages()[0].startswith(prefix),
-                  "messages: %r" % game.messages())
-            check(game.messages()[0].endswith("\\game"), "the box does not name the folder: %r" % game.messages())
-            s.press_ok(box, "box-too-long")
-            code = game.wait_exit()
-            check(code != 0, "the game ended with code 0 after its folder could not be read")
-            check(len(game.messages()) == 1, "more boxes: %r" % game.messages())
-            return
         game.wait_window()
         away = s.ndc_to_screen(0.7, 0.3)
         game.move(*away)
