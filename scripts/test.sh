@@ -5,10 +5,18 @@
 #                              (also dir-windows/, dir-web/, dir-asan/ and dir-fuzz/ for the
 #                              Windows, browser, sanitizer and fuzz runs)
 #   QUORVEX_FUZZ_SECONDS=n     seconds per fuzzer, default 30
-# Exits non-zero on any failure.
+#   scripts/test.sh --under-load   the same on a loaded machine (scripts/load.sh:
+#                              a build compiling in a loop, a disk writer, busy
+#                              loops), stopped afterwards whatever happens
+# Exits non-zero on any failure. A failed test is never run again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
+
+if [ "${1:-}" = "--under-load" ]; then
+  shift
+  exec scripts/load.sh run "$0" "$@"
+fi
 
 scripts/install-deps.sh --test --web
 
@@ -21,7 +29,7 @@ mapfile -t sources < <(git ls-files -co --exclude-standard -- 'src/*.cpp' 'src/*
 clang-format --dry-run -Werror "${sources[@]}"
 # The tests' Python (end-to-end scenarios, benchmark summary, layer check): Debian's flake8,
 # set up in .flake8.
-/usr/bin/python3 -m flake8 tests/e2e tests/bench tests/layers
+/usr/bin/python3 -m flake8 tests/e2e tests/crash tests/bench tests/layers
 
 # The suites that need a display get a private X server on a display nobody
 # else uses. The soak, the kill tests and the leak run are part of the first

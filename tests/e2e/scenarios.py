@@ -1336,6 +1336,31 @@ def hidden_idle(args):
         check(game.wait_exit() == 0, "the game did not end with code 0 when stopped")
 
 
+def focus_click(args):
+    """A press that reaches the game together with a change of focus still
+    acts: with the game stopped the focus leaves its window and comes back,
+    and the left button goes down on "Exit"; once running again it ends."""
+    with Session(args, "focus_click", video=(800, 600)) as s:
+        s.write("Scores.ini", "100 3")
+        game = s.start()
+        game.wait_window()
+        game.move(*button_centre(s, "Exit"))
+
+        def focus_away_and_press(display):
+            display.focus(display.root)
+            display.sync()
+            display.focus(game.window.id)
+            display.button(True)
+
+        try:
+            game.between_frames(focus_away_and_press)
+            code = game.wait_exit(limit=30)
+        finally:
+            s.x.button(False)
+        check(code == 0, "\"Exit\" ended the game with code %d" % code)
+        check(s.read("Scores.ini") == b"100 3", "Scores.ini holds %r, expected \"100 3\"" % s.read("Scores.ini"))
+
+
 SCENARIOS = {
     f.__name__: f
     for f in (
@@ -1368,6 +1393,7 @@ SCENARIOS = {
         hidden_idle,
         paced_menu,
         same_as_linux,
+        focus_click,
     )
 }
 
