@@ -641,6 +641,18 @@ class Session:
         image.save_png(os.path.join(self.shots, "%02d-%s.png" % (self.shot_count, label)))
         return image
 
+    def wait_shot(self, label, ready, limit=15, whole=False):
+        """Screenshots, one after each presented frame or two, until `ready(image)`
+        holds; the last one. At the time limit the last one is returned as it
+        is, for the caller's check to say what it shows."""
+        deadline = time.monotonic() + limit
+        while True:
+            image = self.shot(label, whole)
+            if ready(image) or time.monotonic() > deadline:
+                return image
+            self.x.drain_frames()
+            self.x.wait_frames(2, max(0.05, deadline - time.monotonic()))
+
     def screen_pointer(self):
         out = subprocess.run(
             ["xdotool", "getmouselocation", "--shell"], env=self.env(), capture_output=True, text=True, timeout=10
@@ -947,21 +959,34 @@ class Game:
 
     def tones_since(self, since):
         """For each sound slot, the times (s, from frame `since`) at which its
-        tone was heard. Windows already looked at are not analysed again."""
+        tone was heard, counting only tones that began after `since`: the
+        rest of a tone already sounding at the mark belongs to what came
+        before it. Windows already looked at are not analysed again."""
         if self.play_log:
             return self.play_log.slots_since(since)
         size, hop = TONE_WINDOW, TONE_WINDOW // 2
         first = -(-since // hop)
-        samples, rate = self.capture.mono(first * hop)
+        # The last window that ends at the mark or before it.
+        before = since // hop - 2
+        low = max(before, 0)
+        samples, rate = self.capture.mono(low * hop)
         count = (len(samples) - size) // hop + 1
         heard = {slot: [] for slot in range(len(SLOT_TONES))}
-        for k in range(first, first + max(count, 0)):
+        sounding = set()  # slots whose tone has run without a break since `before`
+        for k in range(low, low + max(count, 0)):
             if k not in self._windows:
-                start = (k - first) * hop
+                start = (k - low) * hop
                 found = tones_heard(samples[start : start + size], rate, SLOT_TONES, size)
                 self._windows[k] = [slot for slot, f in enumerate(SLOT_TONES) if found[f]]
+            if k == before:
+                sounding = set(self._windows[k])
+            else:
+                sounding &= set(self._windows[k])
+            if k < first:
+                continue
             for slot in self._windows[k]:
-                heard[slot].append((k * hop - since) / rate)
+                if slot not in sounding:
+                    heard[slot].append((k * hop - since) / rate)
         return heard
 
 

@@ -183,11 +183,16 @@ def label_extent(image, picture, name, alpha):
     return min(found), max(found), px
 
 
-def check_menu_shown(session, image, picture, pointer, what, extra_skip=()):
+def menu_share(session, image, picture, pointer, extra_skip=()):
+    """Share of the screen, clear of the buttons, the cursor and the footer, that shows the menu picture."""
     skip = [button_box(image, n, -4) for n in BUTTONS] + [cursor_box(session, pointer)] + list(extra_skip)
     # The version footer under the lower buttons is the menu's own text.
     skip.append(image.ndc_rect(-0.3, -1, 0.3, -0.9))
-    share = picture.match(image, skip)
+    return picture.match(image, skip)
+
+
+def check_menu_shown(session, image, picture, pointer, what, extra_skip=()):
+    share = menu_share(session, image, picture, pointer, extra_skip)
     check(share >= 0.9, "%s: only %.0f%% of the screen shows the menu picture" % (what, 100 * share))
 
 
@@ -987,19 +992,23 @@ def game_over(args):
                 check(time.monotonic() < deadline, "ball %d: no lost-ball sound within 15 s of the bounce" % lost)
                 time.sleep(0.2)
                 heard = game.tones_since(mark)
-            time.sleep(0.3)
-            shot = s.shot("lost-%d" % lost)
             if lost < 4:
+                shot = s.wait_shot("lost-%d" % lost, lambda image: not glyphs_alike(hud_lives(image), lives))
                 now = hud_lives(shot)
                 check(not glyphs_alike(now, lives), "ball %d lost: the lives shown did not change" % lost)
                 lives = now
             else:
+                over = [first.ndc_rect(*GAME_OVER_CAPTION)]
+                shot = s.wait_shot("lost-%d" % lost,
+                                   lambda image: menu_share(s, image, picture, sides[lost % 2], over) >= 0.9)
                 caption = [shot.ndc_rect(*GAME_OVER_CAPTION)]
                 check_menu_shown(s, shot, picture, sides[lost % 2], "after the fourth lost ball", caption)
                 check_caption(shot, GAME_OVER_CAPTION, "Game over", "0 points, 0 bricks", "the game over")
-        time.sleep(3.0)
-        menu = s.shot("game-over-caption-gone")
-        check_no_caption(menu, GAME_OVER_CAPTION, "3 s after the game over")
+        # How long the caption stays is the game's clock, which the unit tests
+        # try; here it must go by itself while the menu waits.
+        menu = s.wait_shot("game-over-caption-gone",
+                           lambda image: caption_lines(image, GAME_OVER_CAPTION) == [None, None], limit=20)
+        check_no_caption(menu, GAME_OVER_CAPTION, "20 s after the game over")
         check_menu_shown(s, menu, picture, sides[0], "after the game-over caption")
         game.press(*button_centre(s, "New game"))
         game.move(*sides[0])
