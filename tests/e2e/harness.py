@@ -829,6 +829,17 @@ class Game:
         the last drain: callers drain before the input whose effect they wait for)."""
         check(self.session.x.wait_frames(count, limit), "the game drew fewer than %d frames in %g s" % (count, limit))
 
+    def run_for(self, seconds, frames=10):
+        """Lets the game play on for at least `seconds` of its clock and at
+        least `frames` presented frames, however slowly a busy machine lets it
+        draw them: what a scenario waits for when the game's own time must pass."""
+        start = time.monotonic()
+        self.session.x.drain_frames()
+        self.frames(frames, limit=seconds + 60)
+        left = seconds - (time.monotonic() - start)
+        if left > 0:
+            time.sleep(left)
+
     def move(self, x, y):
         """Moves the pointer to (x, y) of the game window and lets a few frames pass."""
         self.session.x.drain_frames()

@@ -484,7 +484,7 @@ def play_one_brick(s, game, brick):
               % {k: len(v) for k, v in heard.items()})
         time.sleep(0.3)
     # The explosion and the sparks die out; a capsule falls to the paddle.
-    time.sleep(3.0)
+    game.run_for(3.0, frames=30)
     return resting, mark
 
 
@@ -529,7 +529,7 @@ def brick_breaks(args):
               "the score does not read %d (its digits differ from \"Bricks left : %d\")" % (expected, expected))
         check(hud_score(next_level) == score, "the score changed when the next level was loaded")
         check(ball_drawn(next_level, 0.0, RESTING_BALL_Y), "no ball resting on the paddle on the next level")
-        time.sleep(1.0)
+        game.run_for(1.0, frames=30)
         later = s.shot("next-level-later")
         field = next_level.ndc_rect(-1, -0.78, 1, 0.4)
         # The level's caption fades there meanwhile.
@@ -537,7 +537,7 @@ def brick_breaks(args):
         check(not moved, "the ball left the paddle without a press on the next level (%d pixels changed)" % len(moved))
         heard = game.tones_since(level_mark)
         check(not heard[LEVEL_DONE_A] and not heard[LEVEL_DONE_B], "a level-complete sound played again")
-        time.sleep(1.0)
+        game.run_for(1.0, frames=30)
         check_no_caption(s.shot("next-level-caption-gone"), PLAY_CAPTION, "2 s into the next level")
         game.stop()
         check(game.wait_exit() == 0, "the game did not end with code 0 when stopped")
@@ -562,20 +562,20 @@ def escape_pause(args):
         s.shot("resting")
         mark = game.sound_mark()
         game.press()
-        time.sleep(0.2)
+        game.run_for(0.2, frames=5)
         shots = {}
         game.escape(before=lambda: shots.setdefault("flying", s.shot("flying")))
         flying = shots["flying"]
         menu_a = s.shot("menu")
         check_menu_shown(s, menu_a, picture, start, "after Escape")
-        time.sleep(1.0)
+        game.run_for(1.0, frames=30)
         menu_b = s.shot("menu-a-second-later")
         check(menu_a.data == menu_b.data, "the menu screen changed within a second with no input")
         elsewhere = s.ndc_to_screen(0.6, 0.35)
         game.move(*elsewhere)
         moved = s.shot("menu-pointer-moved")
         check_cursor_drawn(s, moved, picture, elsewhere, "the menu after moving the pointer")
-        time.sleep(0.5)
+        game.run_for(0.5, frames=10)
         game.escape(settle=False)
         resumed = s.shot("resumed")
         pointer = s.pointer()
@@ -596,7 +596,7 @@ def escape_pause(args):
                   % (x1 - x0, y1 - y0, (x0, y0)))
         shift = paddle_shift(flying, resumed, band, paddle_pixel_x(s, start[0]))
         check(abs(shift) <= 2, "after closing the menu the paddle is %d pixels from where it was" % shift)
-        time.sleep(0.4)
+        game.run_for(0.4, frames=10)
         later = s.shot("resumed-later")
         changed = changed_pixels(resumed, later, skip=skip)
         check(changed, "the ball does not move after the menu was closed")
@@ -945,7 +945,7 @@ def startup_no_audio(args):
         game.move(s.width // 2, s.height // 2)
         before = s.shot("resting")
         game.press()
-        time.sleep(0.5)
+        game.run_for(0.5, frames=10)
         after = s.shot("flying")
         check(changed_pixels(before, after, before.ndc_rect(-0.2, -0.8, 0.2, 0.1)), "the ball did not fly")
         deadline = time.monotonic() + 10
@@ -1088,8 +1088,7 @@ def paced_menu(args):
             time.sleep(0.1)
         finally:
             s.xdotool("mouseup", 1)
-        time.sleep(0.2)
-        opened = s.shot("scores-panel")
+        opened = s.wait_shot("scores-panel", lambda image: image.mean(panel)[0] > menu.mean(panel)[0] + 25, limit=10)
         check(opened.mean(panel)[0] > menu.mean(panel)[0] + 25, "a click on \"Scores\" in the paced menu opened no panel")
 
         def escape():
@@ -1109,8 +1108,9 @@ def paced_menu(args):
         check(share < 0.5, "after Escape %.0f%% of the screen still shows the menu picture" % (100 * share))
         game.frames(25)  # the Escape timer allows the next toggle
         escape()
-        time.sleep(0.2)
-        check_menu_shown(s, s.shot("menu-again"), picture, s.pointer(), "after the second Escape")
+        pointer = s.pointer()
+        again = s.wait_shot("menu-again", lambda image: menu_share(s, image, picture, pointer) >= 0.9, limit=10)
+        check_menu_shown(s, again, picture, pointer, "after the second Escape")
         game.stop()
         check(game.wait_exit() == 0, "the game did not end with code 0 when stopped")
 
@@ -1183,8 +1183,9 @@ def window_moved(args):
             check(px == edge, "pushed to the screen's %r, the pointer stopped at %r of the window" % (corner, (px, py)))
             check_paddle_at(s, s.shot("pushed-%d" % edge), px, "pointer pushed out to %r" % (corner,))
         game.escape()
+        s.x.drain_frames()
         s.x.move_pointer(5, 5)
-        time.sleep(0.2)
+        game.frames(3)
         check(s.screen_pointer() == (5, 5),
               "in the menu the pointer cannot leave the window (at %r of the screen)" % (s.screen_pointer(),))
         game.escape()
