@@ -29,7 +29,7 @@ mapfile -t sources < <(git ls-files -co --exclude-standard -- 'src/*.cpp' 'src/*
 clang-format --dry-run -Werror "${sources[@]}"
 # The tests' Python (end-to-end scenarios, benchmark summary, layer check): Debian's flake8,
 # set up in .flake8.
-/usr/bin/python3 -m flake8 tests/e2e tests/crash tests/bench tests/layers
+/usr/bin/python3 -m flake8 tests/e2e tests/bench tests/layers
 
 # The suites that need a display get a private X server on a display nobody
 # else uses. The soak, the kill tests and the leak run are part of the first

@@ -82,7 +82,7 @@ for point in $(seq 1 60); do
     # The menu acts on a button while the left button is held over it. The
     # press goes down once the game has drawn its cursor over "Exit": a
     # frame presented after the pointer got there.
-    if ! python3 "$here/press_when_drawn.py" "$window" "$exitX" "$exitY" 60; then
+    if ! python3 "$here/../e2e/pointer_drawn.py" --press "$window" "$exitX" "$exitY" 60; then
         fail "point $point: the game drew no frame with the pointer over Exit within 60 s"
         cat "$work/game.log" >&2
         break

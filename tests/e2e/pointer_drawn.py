@@ -1,17 +1,20 @@
-"""Moves the pointer into the game's window and onto (x, y), and presses the
-left button once the game has presented a frame after the pointer got there:
-the game is then past its start and draws the pointer where it is.
-    press_when_drawn.py WINDOW X Y LIMIT      (needs DISPLAY; exit 1 at the time limit)
-The button stays down; the caller releases it."""
+"""Moves the pointer into a game window and onto (x, y) of the screen, and
+returns once the game has presented a frame after the pointer got there: the
+game is then past its start and draws its cursor where the pointer is. With
+--press the left button then goes down and stays down (the caller releases it).
+    pointer_drawn.py [--press] WINDOW X Y LIMIT      (needs DISPLAY; exit 1 at the time limit)
+For the shell tests; the scenarios have Game.move and Game.frames."""
 
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-import xlib  # noqa: E402
+import xlib
 
 
 def main(argv):
+    press = argv[:1] == ["--press"]
+    if press:
+        argv = argv[1:]
     window, x, y, limit = int(argv[0], 0), int(argv[1]), int(argv[2]), float(argv[3])
     display = xlib.Display(os.environ["DISPLAY"])
     try:
@@ -24,9 +27,11 @@ def main(argv):
             display.drain_frames()
             display.move_pointer(*place)
             if not display.wait_frames(1, limit):
+                print("no frame drawn with the pointer at %r within %g s" % (place, limit), file=sys.stderr)
                 return 1
-        display.button(True)
-        display.sync()
+        if press:
+            display.button(True)
+            display.sync()
         return 0
     finally:
         display.close()
