@@ -21,9 +21,10 @@ def main(argv):
         if not display.watch_frames(window):
             print("the X server cannot count frames (no Damage extension)", file=sys.stderr)
             return 1
-        # Two places, so the cursor moves whatever place the pointer had:
-        # a game that idles in its menu draws only what changed.
-        for place in ((x // 2, y // 2), (x, y)):
+        # Steps beside the point, so the cursor moves whatever place the
+        # pointer had: a game that idles in its menu draws only what changed.
+        display.move_pointer(x - 6, y)
+        for place in ((x - 3, y), (x, y)):
             display.drain_frames()
             display.move_pointer(*place)
             if not display.wait_frames(1, limit):
