@@ -1030,6 +1030,18 @@ def text_boxes(image):
     return boxes
 
 
+def text_ink(image, box, lift=30):
+    """The pixels of the box lighter, by `lift` levels, than its median: the letters on their background."""
+    levels = sorted((r + g + b) / 3 for _, _, r, g, b in image.pixels(box))
+    background = levels[len(levels) // 2]
+    return {(x, y) for x, y, r, g, b in image.pixels(box) if (r + g + b) / 3 > background + lift}
+
+
+def ink_without_match(ink, other):
+    """The pixels of `ink` with no pixel of `other` on them or beside them in their row."""
+    return [(x, y) for x, y in ink if not any((x + dx, y) in other for dx in (-1, 0, 1))]
+
+
 def same_as_linux(args):
     """The Windows game shows the menu of the Linux game pixel for pixel (the
     picture, the buttons, a hovered one, the cursor sprite), except where the
@@ -1046,6 +1058,10 @@ def same_as_linux(args):
             pointer = s.ndc_to_screen(x + 0.1, y)
             game.move(*pointer)
             shots[build] = s.shot("menu")
+            # The cursor there covers the end of the label: the texts are
+            # compared with the pointer clear of them all.
+            game.move(*s.ndc_to_screen(0, 0))
+            shots[build + "-away"] = s.shot("menu-pointer-away")
             game.stop()
             check(game.wait_exit() == 0, "the %s game did not end with code 0 when stopped" % build)
     linux, windows = shots["linux"], shots["windows"]
@@ -1056,6 +1072,17 @@ def same_as_linux(args):
     in_texts = sum(len(changed_pixels(linux, windows, box, threshold=0)) for box in texts)
     area = sum((x1 - x0) * (y1 - y0) for x0, y0, x1, y1 in texts)
     log("outside the texts: identical; in the text rows %d of %d pixels differ" % (in_texts, area))
+    # The two font engines put the edges of the letters a pixel apart here
+    # and there, so the text rows are compared by their ink: the pixels
+    # clearly lighter than the row's background, each of which must have ink
+    # beside it or on it in the other picture. Measured, at most 6 pixels of
+    # a row have none; "Scores" drawn as "Scorez" leaves 20.
+    for box in texts:
+        a, b = text_ink(shots["linux-away"], box), text_ink(shots["windows-away"], box)
+        lone = (len(ink_without_match(a, b)), len(ink_without_match(b, a)))
+        log("  text row %r: %d and %d ink pixels of %d without a match" % (box, lone[0], lone[1], len(a)))
+        check(a and max(lone) <= 12, "the text row %r differs between the builds (%d and %d of %d ink pixels without a match)"
+              % (box, lone[0], lone[1], len(a)))
 
 
 def paced_menu(args):
