@@ -949,9 +949,13 @@ class Game:
         return len(self.play_log.plays()) if self.play_log else self.capture.frames()
 
     def heard_anything(self, since):
+        """Whether a sound began after mark `since` (one still sounding at the mark does not count)."""
         if self.play_log:
             return any(self.play_log.slots_since(since).values())
-        return bool(loud_stretches(*self.capture.mono(since)))
+        # From 20 ms or so before the mark: a sound going on across it is a
+        # stretch from the very first window.
+        low = max(0, since - 882)
+        return any(start > 0 or low == since for start, _ in loud_stretches(*self.capture.mono(low)))
 
     def device_opened(self):
         return os.path.exists(self.play_log.path if self.play_log else self.capture.path)
