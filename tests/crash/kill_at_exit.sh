@@ -70,7 +70,14 @@ for point in $(seq 1 60); do
         echo $? >"$work/rc"
     ) 2>/dev/null &
     waiter=$!
-    while [ ! -s "$work/pid" ]; do sleep 0.01; done
+    for _ in $(seq 3000); do
+        [ -s "$work/pid" ] && break
+        sleep 0.01
+    done
+    if [ ! -s "$work/pid" ]; then
+        fail "point $point: the game was not started within 30 s"
+        break
+    fi
     gamePid=$(cat "$work/pid")
     # The X server is this script's own, so the only Quorvex window is this game's.
     window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Quorvex$' 2>/dev/null | head -n 1)
