@@ -842,8 +842,11 @@ class Game:
 
     def move(self, x, y):
         """Moves the pointer to (x, y) of the game window and lets a few frames pass."""
-        self.session.x.drain_frames()
         self.session.move_pointer(x, y)
+        # Counted from when the X server has moved the pointer: on a busy
+        # machine it may take the motion only after a few more frames.
+        self.session.x.sync()
+        self.session.x.drain_frames()
         self.frames(3)
 
     def press(self, x=None, y=None, ends_game=False):
@@ -873,9 +876,10 @@ class Game:
         self.frames(22)
         if before:
             before()
-        self.session.x.drain_frames()
         self.session.x.key("Escape", True)
         try:
+            self.session.x.sync()
+            self.session.x.drain_frames()
             self.frames(3)
         finally:
             self.session.x.key("Escape", False)
