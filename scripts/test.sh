@@ -5,10 +5,18 @@
 #                              (also dir-windows/, dir-web/, dir-asan/ and dir-fuzz/ for the
 #                              Windows, browser, sanitizer and fuzz runs)
 #   QUORVEX_FUZZ_SECONDS=n     seconds per fuzzer, default 30
-# Exits non-zero on any failure.
+#   scripts/test.sh --under-load   the same on a loaded machine (scripts/load.sh:
+#                              a build compiling in a loop, a disk writer, busy
+#                              loops), stopped afterwards whatever happens
+# Exits non-zero on any failure. A failed test is never run again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
+
+if [ "${1:-}" = "--under-load" ]; then
+  shift
+  exec scripts/load.sh run "$0" "$@"
+fi
 
 scripts/install-deps.sh --test --web
 

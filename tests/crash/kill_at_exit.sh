@@ -8,6 +8,7 @@
 set -uo pipefail
 game=$1
 shim=$(realpath "$2")
+here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 gamePid=""
 trap 'if [ -n "$gamePid" ]; then kill -KILL "$gamePid" 2>/dev/null; fi; rm -rf "$work"' EXIT
@@ -51,10 +52,14 @@ for point in $(seq 1 60); do
     cp "$work/old" Scores.ini
     before=$(temporaries)
     # The window of the game before must be gone before this one is looked for.
-    for _ in $(seq 50); do
+    for _ in $(seq 300); do
         xdotool search --name '^Quorvex$' >/dev/null 2>&1 || break
         sleep 0.1
     done
+    if xdotool search --name '^Quorvex$' >/dev/null 2>&1; then
+        fail "point $point: the window of the game before is still there 30 s after it ended"
+        break
+    fi
     rm -f "$work/rc" "$work/pid"
     # The game's parent is this subshell, which keeps the shell's "Killed"
     # notice out of the output and hands on the exit code.
@@ -65,23 +70,37 @@ for point in $(seq 1 60); do
         echo $? >"$work/rc"
     ) 2>/dev/null &
     waiter=$!
-    while [ ! -s "$work/pid" ]; do sleep 0.01; done
+    for _ in $(seq 3000); do
+        [ -s "$work/pid" ] && break
+        sleep 0.01
+    done
+    if [ ! -s "$work/pid" ]; then
+        fail "point $point: the game was not started within 30 s"
+        break
+    fi
     gamePid=$(cat "$work/pid")
     # The X server is this script's own, so the only Quorvex window is this game's.
-    if ! timeout 30 xdotool search --sync --onlyvisible --name '^Quorvex$' >/dev/null 2>&1; then
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Quorvex$' 2>/dev/null | head -n 1)
+    if [ -z "$window" ]; then
         fail "point $point: no game window"
         cat "$work/game.log" >&2
         break
     fi
-    # The menu acts on a button while the left button is held over it.
-    xdotool mousemove "$exitX" "$exitY" sleep 0.1 mousedown 1
-    for _ in $(seq 150); do
+    # The menu acts on a button while the left button is held over it. The
+    # press goes down once the game has drawn its cursor over "Exit": a
+    # frame presented after the pointer got there.
+    if ! python3 "$here/../e2e/pointer_drawn.py" --press "$window" "$exitX" "$exitY" 60; then
+        fail "point $point: the game drew no frame with the pointer over Exit within 60 s"
+        cat "$work/game.log" >&2
+        break
+    fi
+    for _ in $(seq 300); do
         gameRunning || break
         sleep 0.1
     done
     xdotool mouseup 1
     if gameRunning; then
-        fail "point $point: the game did not end after Exit"
+        fail "point $point: the game did not end within 30 s of the press on Exit (state $(ps -o stat=,wchan= -p "$gamePid"))"
         break
     fi
     wait "$waiter"

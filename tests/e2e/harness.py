@@ -647,6 +647,18 @@ class Session:
         image.save_png(os.path.join(self.shots, "%02d-%s.png" % (self.shot_count, label)))
         return image
 
+    def wait_shot(self, label, ready, limit=15, whole=False):
+        """Screenshots, one after each presented frame or two, until `ready(image)`
+        holds; the last one. At the time limit the last one is returned as it
+        is, for the caller's check to say what it shows."""
+        deadline = time.monotonic() + limit
+        while True:
+            image = self.shot(label, whole)
+            if ready(image) or time.monotonic() > deadline:
+                return image
+            self.x.drain_frames()
+            self.x.wait_frames(2, max(0.05, deadline - time.monotonic()))
+
     def screen_pointer(self):
         out = subprocess.run(
             ["xdotool", "getmouselocation", "--shell"], env=self.env(), capture_output=True, text=True, timeout=10
@@ -845,10 +857,24 @@ class Game:
         the last drain: callers drain before the input whose effect they wait for)."""
         check(self.session.x.wait_frames(count, limit), "the game drew fewer than %d frames in %g s" % (count, limit))
 
+    def run_for(self, seconds, frames=10):
+        """Lets the game play on for at least `seconds` of its clock and at
+        least `frames` presented frames, however slowly a busy machine lets it
+        draw them: what a scenario waits for when the game's own time must pass."""
+        start = time.monotonic()
+        self.session.x.drain_frames()
+        self.frames(frames, limit=seconds + 60)
+        left = seconds - (time.monotonic() - start)
+        if left > 0:
+            time.sleep(left)
+
     def move(self, x, y):
         """Moves the pointer to (x, y) of the game window and lets a few frames pass."""
-        self.session.x.drain_frames()
         self.session.move_pointer(x, y)
+        # Counted from when the X server has moved the pointer: on a busy
+        # machine it may take the motion only after a few more frames.
+        self.session.x.sync()
+        self.session.x.drain_frames()
         self.frames(3)
 
     def press(self, x=None, y=None, ends_game=False):
@@ -878,9 +904,10 @@ class Game:
         self.frames(22)
         if before:
             before()
-        self.session.x.drain_frames()
         self.session.x.key("Escape", True)
         try:
+            self.session.x.sync()
+            self.session.x.drain_frames()
             self.frames(3)
         finally:
             self.session.x.key("Escape", False)
@@ -954,9 +981,13 @@ class Game:
         return len(self.play_log.plays()) if self.play_log else self.capture.frames()
 
     def heard_anything(self, since):
+        """Whether a sound began after mark `since` (one still sounding at the mark does not count)."""
         if self.play_log:
             return any(self.play_log.slots_since(since).values())
-        return bool(loud_stretches(*self.capture.mono(since)))
+        # From 20 ms or so before the mark: a sound going on across it is a
+        # stretch from the very first window.
+        low = max(0, since - 882)
+        return any(start > 0 or low == since for start, _ in loud_stretches(*self.capture.mono(low)))
 
     def device_opened(self):
         return os.path.exists(self.play_log.path if self.play_log else self.capture.path)
@@ -975,21 +1006,34 @@ class Game:
 
     def tones_since(self, since):
         """For each sound slot, the times (s, from frame `since`) at which its
-        tone was heard. Windows already looked at are not analysed again."""
+        tone was heard, counting only tones that began after `since`: the
+        rest of a tone already sounding at the mark belongs to what came
+        before it. Windows already looked at are not analysed again."""
         if self.play_log:
             return self.play_log.slots_since(since)
         size, hop = TONE_WINDOW, TONE_WINDOW // 2
         first = -(-since // hop)
-        samples, rate = self.capture.mono(first * hop)
+        # The last window that ends at the mark or before it.
+        before = since // hop - 2
+        low = max(before, 0)
+        samples, rate = self.capture.mono(low * hop)
         count = (len(samples) - size) // hop + 1
         heard = {slot: [] for slot in range(len(SLOT_TONES))}
-        for k in range(first, first + max(count, 0)):
+        sounding = set()  # slots whose tone has run without a break since `before`
+        for k in range(low, low + max(count, 0)):
             if k not in self._windows:
-                start = (k - first) * hop
+                start = (k - low) * hop
                 found = tones_heard(samples[start : start + size], rate, SLOT_TONES, size)
                 self._windows[k] = [slot for slot, f in enumerate(SLOT_TONES) if found[f]]
+            if k == before:
+                sounding = set(self._windows[k])
+            else:
+                sounding &= set(self._windows[k])
+            if k < first:
+                continue
             for slot in self._windows[k]:
-                heard[slot].append((k * hop - since) / rate)
+                if slot not in sounding:
+                    heard[slot].append((k * hop - since) / rate)
         return heard
 
 

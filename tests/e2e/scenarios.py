@@ -187,11 +187,16 @@ def label_extent(image, picture, name, alpha):
     return min(found), max(found), px
 
 
-def check_menu_shown(session, image, picture, pointer, what, extra_skip=()):
+def menu_share(session, image, picture, pointer, extra_skip=()):
+    """Share of the screen, clear of the buttons, the cursor and the footer, that shows the menu picture."""
     skip = [button_box(image, n, -4) for n in BUTTONS] + [cursor_box(session, pointer)] + list(extra_skip)
     # The version footer under the lower buttons is the menu's own text.
     skip.append(image.ndc_rect(-0.3, -1, 0.3, -0.9))
-    share = picture.match(image, skip)
+    return picture.match(image, skip)
+
+
+def check_menu_shown(session, image, picture, pointer, what, extra_skip=()):
+    share = menu_share(session, image, picture, pointer, extra_skip)
     check(share >= 0.9, "%s: only %.0f%% of the screen shows the menu picture" % (what, 100 * share))
 
 
@@ -483,7 +488,7 @@ def play_one_brick(s, game, brick):
               % {k: len(v) for k, v in heard.items()})
         time.sleep(0.3)
     # The explosion and the sparks die out; a capsule falls to the paddle.
-    time.sleep(3.0)
+    game.run_for(3.0, frames=30)
     return resting, mark
 
 
@@ -528,7 +533,7 @@ def brick_breaks(args):
               "the score does not read %d (its digits differ from \"Bricks left : %d\")" % (expected, expected))
         check(hud_score(next_level) == score, "the score changed when the next level was loaded")
         check(ball_drawn(next_level, 0.0, RESTING_BALL_Y), "no ball resting on the paddle on the next level")
-        time.sleep(1.0)
+        game.run_for(1.0, frames=30)
         later = s.shot("next-level-later")
         field = next_level.ndc_rect(-1, -0.78, 1, 0.4)
         # The level's caption fades there meanwhile.
@@ -536,7 +541,7 @@ def brick_breaks(args):
         check(not moved, "the ball left the paddle without a press on the next level (%d pixels changed)" % len(moved))
         heard = game.tones_since(level_mark)
         check(not heard[LEVEL_DONE_A] and not heard[LEVEL_DONE_B], "a level-complete sound played again")
-        time.sleep(1.0)
+        game.run_for(1.0, frames=30)
         check_no_caption(s.shot("next-level-caption-gone"), PLAY_CAPTION, "2 s into the next level")
         game.stop()
         check(game.wait_exit() == 0, "the game did not end with code 0 when stopped")
@@ -561,20 +566,20 @@ def escape_pause(args):
         s.shot("resting")
         mark = game.sound_mark()
         game.press()
-        time.sleep(0.2)
+        game.run_for(0.2, frames=5)
         shots = {}
         game.escape(before=lambda: shots.setdefault("flying", s.shot("flying")))
         flying = shots["flying"]
         menu_a = s.shot("menu")
         check_menu_shown(s, menu_a, picture, start, "after Escape")
-        time.sleep(1.0)
+        game.run_for(1.0, frames=30)
         menu_b = s.shot("menu-a-second-later")
         check(menu_a.data == menu_b.data, "the menu screen changed within a second with no input")
         elsewhere = s.ndc_to_screen(0.6, 0.35)
         game.move(*elsewhere)
         moved = s.shot("menu-pointer-moved")
         check_cursor_drawn(s, moved, picture, elsewhere, "the menu after moving the pointer")
-        time.sleep(0.5)
+        game.run_for(0.5, frames=10)
         game.escape(settle=False)
         resumed = s.shot("resumed")
         pointer = s.pointer()
@@ -595,7 +600,7 @@ def escape_pause(args):
                   % (x1 - x0, y1 - y0, (x0, y0)))
         shift = paddle_shift(flying, resumed, band, paddle_pixel_x(s, start[0]))
         check(abs(shift) <= 2, "after closing the menu the paddle is %d pixels from where it was" % shift)
-        time.sleep(0.4)
+        game.run_for(0.4, frames=10)
         later = s.shot("resumed-later")
         changed = changed_pixels(resumed, later, skip=skip)
         check(changed, "the ball does not move after the menu was closed")
@@ -970,7 +975,7 @@ def startup_no_audio(args):
         game.move(s.width // 2, s.height // 2)
         before = s.shot("resting")
         game.press()
-        time.sleep(0.5)
+        game.run_for(0.5, frames=10)
         after = s.shot("flying")
         check(changed_pixels(before, after, before.ndc_rect(-0.2, -0.8, 0.2, 0.1)), "the ball did not fly")
         deadline = time.monotonic() + 10
@@ -1017,19 +1022,23 @@ def game_over(args):
                 check(time.monotonic() < deadline, "ball %d: no lost-ball sound within 15 s of the bounce" % lost)
                 time.sleep(0.2)
                 heard = game.tones_since(mark)
-            time.sleep(0.3)
-            shot = s.shot("lost-%d" % lost)
             if lost < 4:
+                shot = s.wait_shot("lost-%d" % lost, lambda image: not glyphs_alike(hud_lives(image), lives))
                 now = hud_lives(shot)
                 check(not glyphs_alike(now, lives), "ball %d lost: the lives shown did not change" % lost)
                 lives = now
             else:
+                over = [first.ndc_rect(*GAME_OVER_CAPTION)]
+                shot = s.wait_shot("lost-%d" % lost,
+                                   lambda image: menu_share(s, image, picture, sides[lost % 2], over) >= 0.9)
                 caption = [shot.ndc_rect(*GAME_OVER_CAPTION)]
                 check_menu_shown(s, shot, picture, sides[lost % 2], "after the fourth lost ball", caption)
                 check_caption(shot, GAME_OVER_CAPTION, "Game over", "0 points, 0 bricks", "the game over")
-        time.sleep(3.0)
-        menu = s.shot("game-over-caption-gone")
-        check_no_caption(menu, GAME_OVER_CAPTION, "3 s after the game over")
+        # How long the caption stays is the game's clock, which the unit tests
+        # try; here it must go by itself while the menu waits.
+        menu = s.wait_shot("game-over-caption-gone",
+                           lambda image: caption_lines(image, GAME_OVER_CAPTION) == [None, None], limit=20)
+        check_no_caption(menu, GAME_OVER_CAPTION, "20 s after the game over")
         check_menu_shown(s, menu, picture, sides[0], "after the game-over caption")
         game.press(*button_centre(s, "New game"))
         game.move(*sides[0])
@@ -1051,6 +1060,18 @@ def text_boxes(image):
     return boxes
 
 
+def text_ink(image, box, lift=30):
+    """The pixels of the box lighter, by `lift` levels, than its median: the letters on their background."""
+    levels = sorted((r + g + b) / 3 for _, _, r, g, b in image.pixels(box))
+    background = levels[len(levels) // 2]
+    return {(x, y) for x, y, r, g, b in image.pixels(box) if (r + g + b) / 3 > background + lift}
+
+
+def ink_without_match(ink, other):
+    """The pixels of `ink` with no pixel of `other` on them or beside them in their row."""
+    return [(x, y) for x, y in ink if not any((x + dx, y) in other for dx in (-1, 0, 1))]
+
+
 def same_as_linux(args):
     """The Windows game shows the menu of the Linux game pixel for pixel (the
     picture, the buttons, a hovered one, the cursor sprite), except where the
@@ -1067,6 +1088,10 @@ def same_as_linux(args):
             pointer = s.ndc_to_screen(x + 0.1, y)
             game.move(*pointer)
             shots[build] = s.shot("menu")
+            # The cursor there covers the end of the label: the texts are
+            # compared with the pointer clear of them all.
+            game.move(*s.ndc_to_screen(0, 0))
+            shots[build + "-away"] = s.shot("menu-pointer-away")
             game.stop()
             check(game.wait_exit() == 0, "the %s game did not end with code 0 when stopped" % build)
     linux, windows = shots["linux"], shots["windows"]
@@ -1077,6 +1102,17 @@ def same_as_linux(args):
     in_texts = sum(len(changed_pixels(linux, windows, box, threshold=0)) for box in texts)
     area = sum((x1 - x0) * (y1 - y0) for x0, y0, x1, y1 in texts)
     log("outside the texts: identical; in the text rows %d of %d pixels differ" % (in_texts, area))
+    # The two font engines put the edges of the letters a pixel apart here
+    # and there, so the text rows are compared by their ink: the pixels
+    # clearly lighter than the row's background, each of which must have ink
+    # beside it or on it in the other picture. Measured, at most 6 pixels of
+    # a row have none; "Scores" drawn as "Scorez" leaves 20.
+    for box in texts:
+        a, b = text_ink(shots["linux-away"], box), text_ink(shots["windows-away"], box)
+        lone = (len(ink_without_match(a, b)), len(ink_without_match(b, a)))
+        log("  text row %r: %d and %d ink pixels of %d without a match" % (box, lone[0], lone[1], len(a)))
+        check(a and max(lone) <= 12, "the text row %r differs between the builds (%d and %d of %d ink pixels without a match)"
+              % (box, lone[0], lone[1], len(a)))
 
 
 def paced_menu(args):
@@ -1109,8 +1145,7 @@ def paced_menu(args):
             time.sleep(0.1)
         finally:
             s.xdotool("mouseup", 1)
-        time.sleep(0.2)
-        opened = s.shot("scores-panel")
+        opened = s.wait_shot("scores-panel", lambda image: image.mean(panel)[0] > menu.mean(panel)[0] + 25, limit=10)
         check(opened.mean(panel)[0] > menu.mean(panel)[0] + 25, "a click on \"Scores\" in the paced menu opened no panel")
 
         def escape():
@@ -1130,8 +1165,9 @@ def paced_menu(args):
         check(share < 0.5, "after Escape %.0f%% of the screen still shows the menu picture" % (100 * share))
         game.frames(25)  # the Escape timer allows the next toggle
         escape()
-        time.sleep(0.2)
-        check_menu_shown(s, s.shot("menu-again"), picture, s.pointer(), "after the second Escape")
+        pointer = s.pointer()
+        again = s.wait_shot("menu-again", lambda image: menu_share(s, image, picture, pointer) >= 0.9, limit=10)
+        check_menu_shown(s, again, picture, pointer, "after the second Escape")
         game.stop()
         check(game.wait_exit() == 0, "the game did not end with code 0 when stopped")
 
@@ -1204,8 +1240,9 @@ def window_moved(args):
             check(px == edge, "pushed to the screen's %r, the pointer stopped at %r of the window" % (corner, (px, py)))
             check_paddle_at(s, s.shot("pushed-%d" % edge), px, "pointer pushed out to %r" % (corner,))
         game.escape()
+        s.x.drain_frames()
         s.x.move_pointer(5, 5)
-        time.sleep(0.2)
+        game.frames(3)
         check(s.screen_pointer() == (5, 5),
               "in the menu the pointer cannot leave the window (at %r of the screen)" % (s.screen_pointer(),))
         game.escape()
@@ -2161,6 +2198,31 @@ def stderr_closed_pipe(args):
         check(s.read("Scores.ini") in (b"5 1", b"15 1"), "Scores.ini holds %r" % s.read("Scores.ini"))
 
 
+def focus_click(args):
+    """A press that reaches the game together with a change of focus still
+    acts: with the game stopped the focus leaves its window and comes back,
+    and the left button goes down on "Exit"; once running again it ends."""
+    with Session(args, "focus_click", video=(800, 600)) as s:
+        s.write("Scores.ini", "100 3")
+        game = s.start()
+        game.wait_window()
+        game.move(*button_centre(s, "Exit"))
+
+        def focus_away_and_press(display):
+            display.focus(display.root)
+            display.sync()
+            display.focus(game.window.id)
+            display.button(True)
+
+        try:
+            game.between_frames(focus_away_and_press)
+            code = game.wait_exit(limit=30)
+        finally:
+            s.x.button(False)
+        check(code == 0, "\"Exit\" ended the game with code %d" % code)
+        check(s.read("Scores.ini") == b"100 3", "Scores.ini holds %r, expected \"100 3\"" % s.read("Scores.ini"))
+
+
 SCENARIOS = {
     f.__name__: f
     for f in (
@@ -2209,6 +2271,7 @@ SCENARIOS = {
         full_disk_exit,
         scores_not_totals,
         stderr_closed_pipe,
+        focus_click,
     )
 }
 

@@ -75,6 +75,7 @@ _x11.XTranslateCoordinates.argtypes = [
     ctypes.POINTER(_Window),
 ]
 _x11.XDestroyWindow.argtypes = [_Display, _Window]
+_x11.XSetInputFocus.argtypes = [_Display, _Window, ctypes.c_int, ctypes.c_ulong]
 _xtst.XTestFakeButtonEvent.argtypes = [_Display, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
 _xtst.XTestFakeKeyEvent.argtypes = [_Display, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
 _xtst.XTestFakeMotionEvent.argtypes = [_Display, ctypes.c_int, ctypes.c_int, ctypes.c_int, ctypes.c_ulong]
@@ -277,6 +278,11 @@ class Display:
     def sync(self):
         """Waits until the server has handled every request made so far."""
         _x11.XSync(self.dpy, 0)
+
+    def focus(self, wid):
+        """Gives the keyboard focus to the window (the root window: to none of the games)."""
+        _x11.XSetInputFocus(self.dpy, wid, 1, 0)  # RevertToPointerRoot, CurrentTime
+        _x11.XFlush(self.dpy)
 
     def button(self, down, number=1):
         _xtst.XTestFakeButtonEvent(self.dpy, number, 1 if down else 0, 0)

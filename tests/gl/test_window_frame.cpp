@@ -1,13 +1,18 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "app/app.h"
+#include "app/frame_pacer.h"
 #include "assets/starfield.h"
 #include "assets/text.h"
 #include "core/game_state.h"
 #include "core/random.h"
 #include "game/frame.h"
 #include "gl_window.h"
+#include "platform/frame_timing.h"
 #include "platform/gl.h"
 #include "platform/window.h"
 
@@ -83,5 +88,60 @@ TEST(MessageLoop, WaitingEventsAreAllHandledBeforeTheNextFrame) {
     while ((pass = runLoopPass()) == PassHandledMessage) ++handled;
     EXPECT_EQ(pass, PassRenderedFrame);
     EXPECT_GE(handled, 5);
+}
+
+// The HUD's score row as drawn by a frame with these figures.
+std::vector<uint8_t> scoreRow(int score, int extraLifeScore) {
+    gameState.menuVisible = 0;
+    gameState.dt = 0;
+    gameState.score = score;
+    gameState.extraLifeScore = extraLifeScore;
+    drawFrame();
+    std::vector<uint8_t> row;
+    for (int y = 0; y < ndcToPixelY(0.85f); ++y) {
+        for (int x = ndcToPixelX(-0.925f); x < ndcToPixelX(-0.35f); ++x)
+            row.push_back(readPixel(x, y).r);
+    }
+    return row;
+}
+
+// Past the first extra life the score and the points counted towards the
+// next one part ways: the HUD shows the score.
+TEST(GameWindow, TheHudShowsTheScoreAfterAnExtraLife) {
+    ensureGlWindow();
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    seedRandom(12345);
+    buildStarfield();
+    int fontsBefore = fontCount;
+    fontCount = 0;
+    createFontsForWidth(GL_TEST_WIDTH);
+    std::vector<uint8_t> afterExtraLife = scoreRow(1230, 230);
+    std::vector<uint8_t> score1230 = scoreRow(1230, 1230);
+    std::vector<uint8_t> score230 = scoreRow(230, 230);
+    saveBackBuffer("hud_score.ppm");
+    fontCount = fontsBefore;
+    gameState.score = gameState.extraLifeScore = 0;
+    EXPECT_TRUE(score1230 != score230) << "the two scores must look different for this test";
+    EXPECT_TRUE(afterExtraLife == score1230) << "the HUD does not read \"Scores : 1230\"";
+}
+
+// The pacer's wait ends when the frame is due: never before, and without a
+// lag of its own (the earliest of many ends is well within a millisecond or
+// two of the deadline, however busy the machine is in between).
+TEST(MessageLoop, TheFrameWaitEndsWhenTheFrameIsDue) {
+    ensureGlWindow();
+    uint64_t earliestLateUs = UINT64_MAX;
+    for (int i = 0; i < 20; ++i) {
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        FramePacer pacer;
+        startFramePacer(&pacer, true, 60, microsecondClock());
+        pacer.nextDueUs = microsecondClock() + 10000;
+        waitForFrameDue(pacer, microsecondClock());
+        uint64_t end = microsecondClock();
+        ASSERT_GE(end, pacer.nextDueUs) << "the wait ended before the frame was due";
+        earliestLateUs = std::min(earliestLateUs, end - pacer.nextDueUs);
+    }
+    EXPECT_LT(earliestLateUs, 1500u) << "every wait ended late";
 }
 }  // namespace

@@ -92,7 +92,10 @@ holdButtonOn() {
     local px py
     px=$(awk -v x="$1" -v w="$WIDTH" -v o="$X" 'BEGIN { printf "%d", o + (x + 1) * w / 2 }')
     py=$(awk -v y="$2" -v h="$HEIGHT" -v o="$Y" 'BEGIN { printf "%d", o + (1 - y) * h / 2 }')
-    xdotool mousemove "$px" "$py" sleep 0.2 mousedown 1
+    # The press goes down once the game has drawn its cursor there.
+    if ! python3 "$(dirname "${BASH_SOURCE[0]}")/../e2e/pointer_drawn.py" --press "$gameWindow" "$px" "$py" "$windowLimit"; then
+        fail "the game drew no frame with the pointer at ($1, $2) within $windowLimit s"
+    fi
     local deadline=$((SECONDS + endLimit))
     while [ $SECONDS -lt $deadline ] && gameRunning; do
         sleep 0.1

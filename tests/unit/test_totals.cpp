@@ -110,6 +110,23 @@ TEST(TotalsWrite, AddsTheRunToTheFileAsTwoNumbersAndASpace) {
     EXPECT_EQ(gameState.totalScore, 120);
 }
 
+#ifndef _WIN32
+// The new file takes the old one's place with the old one's mode: not the
+// private mode of a fresh temporary, nor the default of a new file.
+TEST(TotalsWrite, TheReplacedFileKeepsItsMode) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    dir.write("Scores.ini", "100 3");
+    const fs::perms shared = fs::perms::owner_read | fs::perms::owner_write |
+                             fs::perms::group_read | fs::perms::group_write;
+    fs::permissions("Scores.ini", shared);
+    playRun(20, 4);
+    EXPECT_TRUE(writeTotals());
+    EXPECT_EQ(dir.read("Scores.ini"), "120 7");
+    EXPECT_EQ(fs::status("Scores.ini").permissions(), shared);
+}
+#endif
+
 TEST(TotalsWrite, CreatesAMissingFileAndRoundTrips) {
     TempDir dir;
     playRun(2147483647, 2147483647);

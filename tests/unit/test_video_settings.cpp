@@ -39,6 +39,8 @@ const VideoCase videoCases[] = {
      0, 0, false, "Video mode is not correct!", true, false},
     {"WidthRefused", "32 1366 768 0", 0, 0, false, "Video mode is not correct!", true, false},
     {"HeightRefused", "32 1280 720 0", 0, 0, false, "Video mode is not correct!", true, false},
+    {"HeightAboveTheLargest", "32 1280 1200 0", 0, 0, false, "Video mode is not correct!", true,
+     false},
     {"HeightMissing", "32 800", 0, 0, false, "Video mode is not correct!", true, false},
     {"NotNumbers", "wide and tall", 0, 0, false, "Video mode is not correct!", true, false},
     {"Empty", "", 0, 0, false, "Video mode is not correct!", true, false},

@@ -11,10 +11,12 @@ cp -r "$game_dir/." "$work/"
 read -r _ width height _ < "$work/Video.ini"
 (cd "$work" && exec ./quorvex) >"$work/stdout.txt" 2>"$work/stderr.txt" &
 pid=$!
-for _ in $(seq 100); do
-  xdotool search --name '^Quorvex$' >/dev/null 2>&1 && break
-  sleep 0.1
-done
-xdotool mousemove $((width / 2)) $((height / 2))
-sleep 1
+window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Quorvex$' 2>/dev/null | head -n 1)
+if [ -z "$window" ]; then
+  echo "no game window within 60 s:" >&2
+  cat "$work/stderr.txt" >&2
+  exit 1
+fi
+# The shot once the game has drawn its cursor at the centre.
+python3 "$(dirname "$0")/../e2e/pointer_drawn.py" "$window" $((width / 2)) $((height / 2)) 60
 import -window root -crop "${width}x${height}+0+0" +repage "$out"

@@ -118,6 +118,13 @@ function buttonBox(picture, name, inset = 0) {
                      y + BUTTON_SIZE[1] / 2, inset);
 }
 
+// Where the menu's text is: inside each button, and the footer's row.
+function textBoxes(picture) {
+  const boxes = Object.keys(BUTTONS).map(name => [`the "${name}" button`, buttonBox(picture, name, 2)]);
+  boxes.push(['the footer', picture.box(-0.3, -1, 0.3, -0.9)]);
+  return boxes;
+}
+
 // How much two pictures of the same size differ: the share of pixels with a
 // channel more than 24 apart, and the mean channel difference.
 function difference(a, b, [x0, y0, x1, y1] = [0, 0, a.width, a.height]) {
@@ -465,6 +472,15 @@ scenarios.menu = {
           `(mean ${whole.mean.toFixed(2)} levels); in the "New game" button ` +
           `${(100 * text.share).toFixed(2)}%`);
       scenario.figures.desktopDifference = whole;
+      // The text on its own: the whole screen's bound would pass a menu
+      // without one of its letters. Measured, no pixel of these boxes is more
+      // than 24 levels from the desktop's; a missing letter is 2 % or more.
+      for (const [name, box] of textBoxes(menu)) {
+        const d = difference(menu, desktop, box);
+        log(`  ${name}: ${(100 * d.share).toFixed(3)}% of pixels differ (mean ${d.mean.toFixed(2)})`);
+        check(d.share < 0.005, `the text of ${name} is far from the desktop build's ` +
+              `(${(100 * d.share).toFixed(2)}% of pixels differ)`);
+      }
       // What differs is a few dozen pixels: the cursor sprite (the page builds
       // its own mipmaps) and the corners of the wide button outlines.
       check(whole.share < 0.001, 'the menu is far from the desktop build\'s');

@@ -81,6 +81,10 @@ bool initVideo() {
     // Closing the window is a message of its own; the quit comes from the game.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // A press that reaches the game together with the focus is a press, as
+    // on Windows: left to itself SDL drops any click within 10 ms of taking
+    // in a focus change, and a busy machine hands both over in one go.
+    SDL_SetHintWithPriority(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1", SDL_HINT_OVERRIDE);
     // Only a driver that shows a window on the desktop will do: left to
     // itself SDL falls back to drivers that draw nowhere, and the game would
     // run unseen for good. Wayland only when a compositor says it is there:
