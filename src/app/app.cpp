@@ -118,14 +118,13 @@ LoopPass runLoopPass() {
     else
         drawFrame();
     messagesSinceFrame = false;
-    uint64_t swapStart = microsecondClock();
     if (drew) swapGameWindow();
     uint64_t end = microsecondClock();
     finishInputFrame();
     // The pointer stays in the window while playing; the menu, and Escape at
     // once, let it go.
     confineCursor(!gameState.menuVisible && !keyDown[KeyEscape]);
-    finishFrame(&pacer, end, drew, end - swapStart);
+    finishFrame(&pacer, end, drew);
     return drew ? PassRenderedFrame : PassIdleFrame;
 }
 
