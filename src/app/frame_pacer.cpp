@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/events.h"
 #include "platform/frame_timing.h"
 
 void startFramePacer(FramePacer* pacer, bool sleeps, int refreshRate, uint64_t nowUs) {
@@ -66,10 +65,5 @@ void finishFrame(FramePacer* pacer, uint64_t nowUs, bool presented) {
 }
 
 void waitForFrameDue(const FramePacer& pacer, uint64_t nowUs) {
-    if (nowUs >= pacer.nextDueUs) return;
-    uint64_t leftUs = pacer.nextDueUs - nowUs;
-    // The event wait is coarse: it stops a millisecond early and the precise
-    // sleep does the rest.
-    if (leftUs > 2000 && waitForMessage(static_cast<uint32_t>(leftUs / 1000 - 1))) return;
-    sleepUntil(pacer.nextDueUs);
+    if (nowUs < pacer.nextDueUs) sleepUntilMessage(pacer.nextDueUs);
 }

@@ -50,21 +50,42 @@ HANDLE frameTimer() {
 }
 }  // namespace
 
+namespace {
+// Arms the frame timer for `deadline`; false where there is no timer.
+bool armFrameTimer(uint64_t deadline, uint64_t now) {
+    HANDLE timer = frameTimer();
+    LARGE_INTEGER due;
+    due.QuadPart = -static_cast<LONGLONG>((deadline - now) * 10u);  // relative, in 100 ns
+    return timer && SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE);
+}
+}  // namespace
+
 void sleepUntil(uint64_t deadline) {
     // Blocked in the kernel all the way: spinning or yielding out the last
     // stretch would keep a core (and, under Wine, wineserver) busy.
     for (;;) {
         uint64_t now = microsecondClock();
         if (now >= deadline) return;
-        uint64_t left = deadline - now;
+        if (armFrameTimer(deadline, now))
+            WaitForSingleObject(frameTimer(), INFINITE);
+        else
+            Sleep(static_cast<DWORD>((deadline - now + 999) / 1000));
+    }
+}
+
+bool sleepUntilMessage(uint64_t deadline) {
+    // One wait for both, the fewest calls into the system (and wineserver).
+    // The caller has just emptied the queue of translated messages.
+    for (;;) {
+        uint64_t now = microsecondClock();
+        if (now >= deadline) return false;
         HANDLE timer = frameTimer();
-        LARGE_INTEGER due;
-        due.QuadPart = -static_cast<LONGLONG>(left * 10u);  // relative, in 100 ns
-        if (timer && SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE)) {
-            WaitForSingleObject(timer, INFINITE);
-        } else {
-            Sleep(static_cast<DWORD>((left + 999) / 1000));
-        }
+        bool armed = armFrameTimer(deadline, now);
+        DWORD woke = MsgWaitForMultipleObjectsEx(
+            armed ? 1 : 0, armed ? &timer : nullptr,
+            armed ? INFINITE : static_cast<DWORD>((deadline - now + 999) / 1000), QS_ALLINPUT,
+            MWMO_INPUTAVAILABLE);
+        if (woke == WAIT_OBJECT_0 + (armed ? 1 : 0)) return true;
     }
 }
 
