@@ -85,6 +85,7 @@ namespace {
 FramePacer pacer;  // never started: every frame due at once
 bool menuIdles;
 bool messagesSinceFrame = true;
+bool lastFrameIdle;
 }  // namespace
 
 void startPacing(bool sleeps, bool idleMenu) {
@@ -106,6 +107,12 @@ LoopPass runLoopPass() {
         gameState.lastMs = millisecondClock();
         return PassWaited;
     }
+    if (lastFrameIdle && !messagesSinceFrame && menuStandsStill()) {
+        // The idle menu with nothing that changes by the clock: no frame is
+        // needed until an event comes, so none is scheduled.
+        waitForMessage();
+        return PassWaited;
+    }
     uint64_t now = microsecondClock();
     if (now < pacer.nextDueUs) {
         waitForFrameDue(pacer, now);
@@ -125,6 +132,7 @@ LoopPass runLoopPass() {
     // once, let it go.
     confineCursor(!gameState.menuVisible && !keyDown[KeyEscape]);
     finishFrame(&pacer, end, drew);
+    lastFrameIdle = menuIdles && !drew;
     return drew ? PassRenderedFrame : PassIdleFrame;
 }
 
