@@ -46,10 +46,22 @@ echo "== quorvex_startup_steps"
 for i in $(seq "$repetitions"); do
   "$bench/quorvex_startup_steps" "$build/game" >"$out/steps-$i.tsv" 2>/dev/null
 done
+# The paced game as a player runs it: its rate where the pacer was once
+# fooled (every core busy, a start under load, two rasteriser threads), and
+# the idle menu's processor time. Each in an Xvfb of its own.
+echo "== pacing"
+python3 tests/bench/pacing.py rate --game-dir "$build/game" --binary "$build/quorvex" \
+  --shots "$out/pacing" --repetitions "$(( (repetitions + 2) / 3 ))" >"$out/pacing-rate.md"
+python3 tests/bench/pacing.py idle --game-dir "$build/game" --binary "$build/quorvex" \
+  --shots "$out/pacing" --repetitions "$(( (repetitions + 2) / 3 ))" >"$out/pacing-idle.md"
 
 {
   echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'), $(uname -sr)"
   echo "Load average before the run: $load_before; after it: $(cut -d' ' -f1-3 /proc/loadavg)"
   echo
   python3 tests/bench/summarize.py "$out"
+  echo
+  cat "$out/pacing-rate.md"
+  echo
+  cat "$out/pacing-idle.md"
 } | tee "$out/summary.md"

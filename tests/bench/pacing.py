@@ -120,8 +120,11 @@ def play_rate(args, case):
             load.start()
         try:
             game = s.start(audio="none", paced=True)
-            game.wait_window()
-            game.press(*s.ndc_to_screen(-0.7125, -0.35))
+            game.wait_window(frames=0)  # the idle menu presents only what changes
+            s.move_pointer(*s.ndc_to_screen(-0.7125, -0.35))  # "New game"
+            game.frames(1)
+            s.xdotool("click", 1)
+            game.frames(5)  # in play
             game.move(s.width // 2, s.height // 2)
             if load_at_start:
                 time.sleep(args.seconds)  # playing, under load

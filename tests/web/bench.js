@@ -5,7 +5,9 @@
 //   node bench.js --build-dir build-web [--seconds 10]
 //
 // The desktop build's figure for the same scene is quorvex_bench_render's
-// BM_RenderFrameFullestLevel (scripts/bench.sh).
+// BM_RenderFrameFullestLevel (scripts/bench.sh). Then the idle menu, paced by
+// the display as a player's browser runs it: the renderer's main-thread time
+// (Chromium's TaskDuration) over a few seconds with the pointer still.
 'use strict';
 const fs = require('fs');
 const os = require('os');
@@ -41,6 +43,7 @@ async function main() {
     fs.copyFileSync(path.join(game, 'Levels', FULLEST_LEVEL),
                     path.join(game, 'Levels', 'Level_01.lvl'));
   });
+  prepare(args, root, 'default');
   const {server, url} = await startServer(root);
   const browser = await launchBrowser(path.join(root, 'chromium-profile'),
                                       ['--disable-gpu-vsync', '--disable-frame-rate-limit']);
@@ -77,6 +80,26 @@ async function main() {
                 `own part ${result.work.toFixed(2)} ms a frame (median)`);
   } finally {
     await browser.close();
+  }
+  const idleBrowser = await launchBrowser(path.join(root, 'chromium-profile-idle'), []);
+  try {
+    const page = await idleBrowser.newPage();
+    await page.setViewport({width: 800, height: 600 + 32});
+    const game = new Game({shots: null}, page);
+    await game.open(`${url}default/`);
+    await game.move(400, 300);
+    await new Promise(resolve => setTimeout(resolve, 2000));  // let the menu settle
+    const busy = async () => (await page.metrics()).TaskDuration;
+    const before = await busy(), first = await page.evaluate(() => Quorvex.frameCount);
+    const start = Date.now();
+    await new Promise(resolve => setTimeout(resolve, seconds * 1000));
+    const used = (await busy()) - before, elapsed = (Date.now() - start) / 1000;
+    const frames = (await page.evaluate(() => Quorvex.frameCount)) - first;
+    console.log(`idle menu, 800 x 600, pointer still: renderer main thread ` +
+                `${(100 * used / elapsed).toFixed(2)} % of a core, ${frames} frames in ` +
+                `${elapsed.toFixed(1)} s`);
+  } finally {
+    await idleBrowser.close();
     server.kill();
     fs.rmSync(root, {recursive: true, force: true});
   }
