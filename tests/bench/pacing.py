@@ -12,6 +12,8 @@ of the game, in the cases that once fooled the pacer: every core busy, a
 start under load followed by an idle machine, two rasteriser threads.
 idle: processor time of the idle menu, pointer still; for the Windows build
 under Wine, the game's and wineserver's together.
+latency: from a pointer motion (XTest) to the first presented frame whose
+paddle has moved, paced and unpaced, the first level with the ball resting.
 
 Every figure is a median over --repetitions runs, the cases interleaved, each
 printed with the load average of the machine while it was taken. The added
@@ -20,6 +22,7 @@ A benchmark, not a test: nothing here passes or fails.
 """
 
 import argparse
+import ctypes
 import os
 import statistics
 import subprocess
@@ -28,6 +31,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
+import xlib  # noqa: E402
 from harness import Session  # noqa: E402
 
 SETTLE = 2.0
@@ -156,6 +160,65 @@ def idle_cpu(args, windows):
         return result
 
 
+class _XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.POINTER(ctypes.c_ubyte))]
+
+
+xlib._x11.XGetImage.restype = ctypes.POINTER(_XImage)
+xlib._x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+xlib._x11.XDefaultRootWindow.restype = ctypes.c_ulong
+xlib._x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+xlib._x11.XFree.argtypes = [ctypes.c_void_p]
+
+
+def paddle_columns(x, width, row):
+    """The coloured columns of one screen row (the paddle's; the stars there are grey)."""
+    image = xlib._x11.XGetImage(x.dpy, xlib._x11.XDefaultRootWindow(x.dpy), 0, row, width, 1, 0xFFFFFFFF, 2)
+    data = image.contents.data
+    columns = []
+    for i in range(width):
+        b, g, r = data[4 * i], data[4 * i + 1], data[4 * i + 2]
+        if max(r, g, b) > 80 and max(r, g, b) - min(r, g, b) > 60:
+            columns.append(i)
+    xlib._x11.XFree(ctypes.cast(data, ctypes.c_void_p))
+    xlib._x11.XFree(ctypes.cast(image, ctypes.c_void_p))
+    return (min(columns) + max(columns)) / 2 if len(columns) >= 20 else None
+
+
+def motion_latency(args, paced):
+    """Milliseconds from each motion to the damage of the first frame showing it."""
+    with Session(session_args(args, False, None), "pacing-latency", video=(800, 600)) as s:
+        game = s.start(audio="none", paced=paced)
+        game.wait_window(frames=0)
+        s.move_pointer(*s.ndc_to_screen(-0.7125, -0.35))  # "New game"
+        game.frames(1)
+        s.xdotool("click", 1)
+        game.frames(5)
+        row = s.ndc_to_screen(0, -0.93)[1]
+        delays = []
+        for i in range(args.motions):
+            x = s.width // 2 + (120 if i % 2 else -120)
+            game.frames(3)
+            before = paddle_columns(s.x, s.width, row)
+            s.x.drain_frames()
+            start = time.monotonic()
+            s.move_pointer(x, s.height // 2)
+            while time.monotonic() - start < 1:
+                if not s.x.wait_frames(1, 1):
+                    break
+                seen = time.monotonic()
+                now = paddle_columns(s.x, s.width, row)
+                if now is not None and before is not None and abs(now - before) > 20:
+                    delays.append(1000 * (seen - start))
+                    break
+        loads = load_average()
+        game.stop()
+        game.wait_exit()
+        return delays, loads
+
+
 def median_row(results):
     return tuple(statistics.median(r[i] for r in results) for i in range(2)) + (
         min(r[2] for r in results), max(r[2] for r in results))
@@ -172,7 +235,7 @@ RATE_CASES = [
 
 def main(argv):
     parser = argparse.ArgumentParser()
-    parser.add_argument("what", choices=["rate", "idle"])
+    parser.add_argument("what", choices=["rate", "idle", "latency"])
     parser.add_argument("--game-dir", required=True)
     parser.add_argument("--binary", required=True)
     parser.add_argument("--windows-binary")
@@ -181,6 +244,7 @@ def main(argv):
     parser.add_argument("--shots", default="/tmp/quorvex-pacing")
     parser.add_argument("--seconds", type=float, default=4)
     parser.add_argument("--repetitions", type=int, default=3)
+    parser.add_argument("--motions", type=int, default=20)
     args = parser.parse_args(argv)
     if args.wine_prefix:
         args.wine_prefix = os.path.abspath(args.wine_prefix)
@@ -197,6 +261,22 @@ def main(argv):
             rate, cpu, low, high = median_row(results[case[0]])
             print("| %s | %d | %.1f | %.0f %% | %.1f to %.1f |" % (
                 case[0], case[1] or threads_default, rate, cpu, low, high))
+    elif args.what == "latency":
+        results = {True: [], False: []}
+        loads = []
+        for _ in range(args.repetitions):
+            for paced in results:
+                delays, load = motion_latency(args, paced)
+                results[paced] += delays
+                loads.append(load)
+        print("| pointer motion to the first frame showing the paddle moved, 800 x 600 | rasteriser threads "
+              "| median | 90th percentile | motions | load average |")
+        print("|---|---:|---:|---:|---:|---|")
+        for paced, delays in results.items():
+            delays.sort()
+            print("| %s | %d | %.1f ms | %.1f ms | %d | %.1f to %.1f |" % (
+                "paced" if paced else "unpaced", threads_default, statistics.median(delays),
+                delays[int(0.9 * (len(delays) - 1))], len(delays), min(loads), max(loads)))
     else:
         builds = [("Linux build", False)] + ([("Windows build under Wine, with wineserver", True)]
                                              if args.windows_binary else [])
