@@ -111,6 +111,9 @@ LoopPass runLoopPass() {
         // The idle menu with nothing that changes by the clock: no frame is
         // needed until an event comes, so none is scheduled.
         waitForMessage();
+        // Whatever woke the loop (an event, the pointer moved where that is
+        // no event, the page shown again) gets a frame to look at it.
+        lastFrameIdle = false;
         return PassWaited;
     }
     uint64_t now = microsecondClock();

@@ -26,6 +26,11 @@ var Quorvex = {
     if (Quorvex.wakeOnEvent) Quorvex.wakeOnEvent();
   },
 
+  // The cursor moved: no event, but an idle program waiting for one must look.
+  wakeForCursor: function() {
+    if (Quorvex.wakeOnEvent) Quorvex.wakeOnEvent();
+  },
+
   queueQuit: function() {
     Quorvex.queueEvent(Quorvex.QUIT, 0);
   },
@@ -127,6 +132,7 @@ var Quorvex = {
     } else if (e.target === Quorvex.canvas) {
       Quorvex.cursor = Quorvex.canvasPoint(e.clientX, e.clientY);
     }
+    Quorvex.wakeForCursor();
   },
 
   onMouseDown: function(e) {
@@ -152,6 +158,7 @@ var Quorvex = {
     Quorvex.cursor = Quorvex.canvasPoint(t.clientX, t.clientY);
     Quorvex.touch = {id: t.identifier, x: Quorvex.cursor.x, y: Quorvex.cursor.y,
                      time: performance.now(), moved: false};
+    Quorvex.wakeForCursor();
   },
 
   findTouch: function(e) {
@@ -172,6 +179,7 @@ var Quorvex = {
     if (dx * dx + dy * dy > Quorvex.TAP_SLOP_PIXELS * Quorvex.TAP_SLOP_PIXELS) {
       Quorvex.touch.moved = true;
     }
+    Quorvex.wakeForCursor();
   },
 
   onTouchEnd: function(e) {
