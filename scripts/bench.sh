@@ -35,7 +35,11 @@ run() {
     --benchmark_out="$out/$file.json" --benchmark_out_format=json "$@"
 }
 run quorvex_bench_logic --benchmark_min_time=0.2
-run quorvex_bench_render --benchmark_min_time=1
+# The rasteriser threads named, llvmpipe's default (one a core, at most 16),
+# so every figure and its floor are drawn by as many.
+threads=$(nproc)
+[ "$threads" -gt 16 ] && threads=16
+LP_NUM_THREADS=$threads run quorvex_bench_render --benchmark_min_time=1
 # Once more with one rasteriser thread: on a shared machine the spread-out
 # fill work of the default run suffers most from the load, and one thread
 # shows each frame's work in proportion.
@@ -59,7 +63,7 @@ python3 tests/bench/pacing.py idle --game-dir "$build/game" --binary "$build/quo
   echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'), $(uname -sr)"
   echo "Load average before the run: $load_before; after it: $(cut -d' ' -f1-3 /proc/loadavg)"
   echo
-  python3 tests/bench/summarize.py "$out"
+  BENCH_THREADS=$threads python3 tests/bench/summarize.py "$out"
   echo
   cat "$out/pacing-rate.md"
   echo
