@@ -51,13 +51,16 @@ for i in $(seq "$repetitions"); do
   "$bench/quorvex_startup_steps" "$build/game" >"$out/steps-$i.tsv" 2>/dev/null
 done
 # The paced game as a player runs it: its rate where the pacer was once
-# fooled (every core busy, a start under load, two rasteriser threads), and
-# the idle menu's processor time. Each in an Xvfb of its own.
+# fooled (every core busy, a start under load, two rasteriser threads), the
+# idle menu's processor time, and the latency from a pointer motion to the
+# frame that shows it. Each in an Xvfb of its own.
 echo "== pacing"
 python3 tests/bench/pacing.py rate --game-dir "$build/game" --binary "$build/quorvex" \
   --shots "$out/pacing" --repetitions "$(( (repetitions + 2) / 3 ))" >"$out/pacing-rate.md"
 python3 tests/bench/pacing.py idle --game-dir "$build/game" --binary "$build/quorvex" \
   --shots "$out/pacing" --repetitions "$(( (repetitions + 2) / 3 ))" >"$out/pacing-idle.md"
+python3 tests/bench/pacing.py latency --game-dir "$build/game" --binary "$build/quorvex" \
+  --shots "$out/pacing" --repetitions "$(( (repetitions + 2) / 3 ))" >"$out/pacing-latency.md"
 
 {
   echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'), $(uname -sr)"
@@ -68,4 +71,6 @@ python3 tests/bench/pacing.py idle --game-dir "$build/game" --binary "$build/quo
   cat "$out/pacing-rate.md"
   echo
   cat "$out/pacing-idle.md"
+  echo
+  cat "$out/pacing-latency.md"
 } | tee "$out/summary.md"
