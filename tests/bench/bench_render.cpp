@@ -189,6 +189,33 @@ void BM_RenderFrameFirstLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFrameFirstLevel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Not a reference: the first level's sky and sprites (bricks, paddle, ball)
+// as the game draws them, without the HUD, to split what the game's frame
+// adds to its floor into the sprites' part and the rest.
+void BM_SkyAndSpritesFirstLevel(benchmark::State& state) {
+    if (!openGameWindow(state)) return;
+    clearPlayfield();
+    loadLevel("Levels/Level_01.lvl");
+    gameState.menuVisible = 0;
+    gameState.ballLaunched = 0;
+    gameState.dt = 0;
+    setDrawShortcuts(true);
+    renderFrame();  // the ball set on the paddle
+    glColor4f(1, 1, 1, 1);
+    glEnable(GL_TEXTURE_2D);
+    for (auto _ : state) {
+        takeEvents();
+        glDisable(GL_BLEND);
+        bindTextureForQuad(starfieldTexture, 1, 2, 2);
+        drawFullScreenQuad();
+        glEnable(GL_BLEND);
+        drawSprites();
+        swapGameWindow();
+    }
+    countFrames(state);
+}
+BENCHMARK(BM_SkyAndSpritesFirstLevel)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The fullest level of the default folder: the browser build's benchmark scene
 // (tests/web/bench.js), for the two to be set side by side.
 void BM_RenderFrameFullestLevel(benchmark::State& state) {
