@@ -35,7 +35,11 @@ run() {
     --benchmark_out="$out/$file.json" --benchmark_out_format=json "$@"
 }
 run quorvex_bench_logic --benchmark_min_time=0.2
-run quorvex_bench_render --benchmark_min_time=1
+# The rasteriser threads named, llvmpipe's default (one a core, at most 16),
+# so every figure and its floor are drawn by as many.
+threads=$(nproc)
+[ "$threads" -gt 16 ] && threads=16
+LP_NUM_THREADS=$threads run quorvex_bench_render --benchmark_min_time=1
 # Once more with one rasteriser thread: on a shared machine the spread-out
 # fill work of the default run suffers most from the load, and one thread
 # shows each frame's work in proportion.
@@ -46,10 +50,27 @@ echo "== quorvex_startup_steps"
 for i in $(seq "$repetitions"); do
   "$bench/quorvex_startup_steps" "$build/game" >"$out/steps-$i.tsv" 2>/dev/null
 done
+# The paced game as a player runs it: its rate where the pacer was once
+# fooled (every core busy, a start under load, two rasteriser threads), the
+# idle menu's processor time, and the latency from a pointer motion to the
+# frame that shows it. Each in an Xvfb of its own.
+echo "== pacing"
+python3 tests/bench/pacing.py rate --game-dir "$build/game" --binary "$build/quorvex" \
+  --shots "$out/pacing" --repetitions "$(( (repetitions + 2) / 3 ))" >"$out/pacing-rate.md"
+python3 tests/bench/pacing.py idle --game-dir "$build/game" --binary "$build/quorvex" \
+  --shots "$out/pacing" --repetitions "$(( (repetitions + 2) / 3 ))" >"$out/pacing-idle.md"
+python3 tests/bench/pacing.py latency --game-dir "$build/game" --binary "$build/quorvex" \
+  --shots "$out/pacing" --repetitions "$(( (repetitions + 2) / 3 ))" >"$out/pacing-latency.md"
 
 {
   echo "Machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'), $(uname -sr)"
   echo "Load average before the run: $load_before; after it: $(cut -d' ' -f1-3 /proc/loadavg)"
   echo
-  python3 tests/bench/summarize.py "$out"
+  BENCH_THREADS=$threads python3 tests/bench/summarize.py "$out"
+  echo
+  cat "$out/pacing-rate.md"
+  echo
+  cat "$out/pacing-idle.md"
+  echo
+  cat "$out/pacing-latency.md"
 } | tee "$out/summary.md"

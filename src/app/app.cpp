@@ -118,10 +118,13 @@ void advanceFrameClock(uint32_t nowMs) {
 }
 
 namespace {
-constexpr uint32_t TERMINATION_CHECK_MS = 250;
+// How often a loop asleep with nothing to do looks whether a signal asked the
+// game to end (the handler only sets a flag).
+constexpr uint32_t TERMINATION_CHECK_MS = 500;
 FramePacer pacer;  // never started: every frame due at once
 bool menuIdles;
 bool messagesSinceFrame = true;
+bool lastFrameIdle;
 }  // namespace
 
 void startPacing(bool sleeps, bool idleMenu) {
@@ -148,6 +151,17 @@ LoopPass runLoopPass() {
         gameState.lastMs = millisecondClock();
         return PassWaited;
     }
+    if (lastFrameIdle && !messagesSinceFrame && menuStandsStill()) {
+        // The idle menu with nothing that changes by the clock: no frame is
+        // needed until an event comes, so none is scheduled.
+        uint32_t asleepMs = millisecondClock();
+        bool message = waitForMessage(TERMINATION_CHECK_MS);
+        // Whatever woke the loop before its time (an event, the pointer moved
+        // where that is no event, the page shown again) gets a frame to look
+        // at it; a wake only to look for a signal does not.
+        if (message || millisecondClock() - asleepMs < TERMINATION_CHECK_MS) lastFrameIdle = false;
+        return PassWaited;
+    }
     uint64_t now = microsecondClock();
     if (now < pacer.nextDueUs) {
         waitForFrameDue(pacer, now);
@@ -160,14 +174,14 @@ LoopPass runLoopPass() {
     else
         drawFrame();
     messagesSinceFrame = false;
-    uint64_t swapStart = microsecondClock();
     if (drew) swapGameWindow();
     uint64_t end = microsecondClock();
     finishInputFrame();
     // The pointer stays in the window while playing; the menu, and Escape at
     // once, let it go.
     confineCursor(!gameState.menuVisible && !menuKeyHeld());
-    finishFrame(&pacer, end, drew, end - swapStart);
+    finishFrame(&pacer, end, drew);
+    lastFrameIdle = menuIdles && !drew;
     return drew ? PassRenderedFrame : PassIdleFrame;
 }
 

@@ -183,6 +183,14 @@ bool drawFrameIfChanged(bool messagesSinceLastFrame) {
     return !idle;
 }
 
+bool menuStandsStill() {
+    // The Escape timer counts frames, so it must reach its mark first; the
+    // game-over caption fades by the clock.
+    Caption caption;
+    return gameState.menuVisible && presentedMenu && !gameState.mouseHeld &&
+           gameState.escTimer >= 1.0f && !currentCaption(&caption) && menuLook() == presentedLook;
+}
+
 void renderFrame() {
     drawFrame();
     swapGameWindow();

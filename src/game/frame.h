@@ -12,3 +12,7 @@ void drawFrame();
 // without drawing: the Escape timer, the cursor reading and the playfield's
 // dt-0 updates go on as in a drawn frame. Returns whether it drew.
 bool drawFrameIfChanged(bool messagesSinceLastFrame);
+// After such a frame: whether nothing the menu shows can change before the
+// next event (no caption up, the Escape timer run out, the button up), so
+// the loop may wait for one instead of running more frames.
+bool menuStandsStill();

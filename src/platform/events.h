@@ -15,5 +15,3 @@ bool pollMessage(Message* message);
 // whether an event is waiting. Costs no CPU while it waits; it may wake up to
 // a millisecond or so late, so a frame deadline is met with sleepUntil.
 bool waitForMessage(uint32_t timeoutMs);
-// Sleeps until an event is waiting; the event stays on the queue.
-void waitForMessage();

@@ -45,15 +45,14 @@ void makeQuadTexture() {
             waitForFrameDue(pacer, now);
             continue;
         }
-        uint64_t swapStart = now, end = now;
+        uint64_t end = now;
         if (draw) {
             glClear(GL_COLOR_BUFFER_BIT);
             drawFullScreenQuad();
-            swapStart = microsecondClock();
             swapGameWindow();
             end = microsecondClock();
         }
-        finishFrame(&pacer, end, draw, end - swapStart);
+        finishFrame(&pacer, end, draw);
     }
 }
 }  // namespace

@@ -1,6 +1,7 @@
-// A whole frame of the fullest scene at 1280 x 1024 beside a frame that only
-// clears, draws the sky and swaps as the game did before its drawing
-// shortcuts, in the same window. Needs DISPLAY.
+// Whole frames of the game's scenes at 1280 x 1024 beside the floor of each
+// (the sky and the bricks at the least they can cost, below), and beside a
+// frame that only clears, draws the sky and swaps as the game did before its
+// drawing shortcuts, in the same window. Needs DISPLAY.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -188,6 +189,33 @@ void BM_RenderFrameFirstLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFrameFirstLevel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Not a reference: the first level's sky and sprites (bricks, paddle, ball)
+// as the game draws them, without the HUD, to split what the game's frame
+// adds to its floor into the sprites' part and the rest.
+void BM_SkyAndSpritesFirstLevel(benchmark::State& state) {
+    if (!openGameWindow(state)) return;
+    clearPlayfield();
+    loadLevel("Levels/Level_01.lvl");
+    gameState.menuVisible = 0;
+    gameState.ballLaunched = 0;
+    gameState.dt = 0;
+    setDrawShortcuts(true);
+    renderFrame();  // the ball set on the paddle
+    glColor4f(1, 1, 1, 1);
+    glEnable(GL_TEXTURE_2D);
+    for (auto _ : state) {
+        takeEvents();
+        glDisable(GL_BLEND);
+        bindTextureForQuad(starfieldTexture, 1, 2, 2);
+        drawFullScreenQuad();
+        glEnable(GL_BLEND);
+        drawSprites();
+        swapGameWindow();
+    }
+    countFrames(state);
+}
+BENCHMARK(BM_SkyAndSpritesFirstLevel)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The fullest level of the default folder: the browser build's benchmark scene
 // (tests/web/bench.js), for the two to be set side by side.
 void BM_RenderFrameFullestLevel(benchmark::State& state) {
@@ -195,22 +223,17 @@ void BM_RenderFrameFullestLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFrameFullestLevel)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// What drawing the worst case's pixels costs at the least: the sky opaque
-// over the whole window, then every brick's quad in one draw with one
-// texture, and nothing else. Argument 0 filters the brick picture as the game
-// must at this size (drawn 115 pixels wide, its 128 texels are minified, so
-// mipmapped), 1 linearly: the least with the same pixels, and with pictures
-// that are only magnified.
-void BM_BricksInOneDraw(benchmark::State& state) {
-    if (!openGameWindow(state)) return;
-    if (!loadWorstCaseScene()) {
-        state.SkipWithError("the worst-case scene did not load");
-        return;
-    }
+// The floor: what drawing a scene's pixels costs at the least, the reference
+// of the frame figures. The sky opaque over the whole window, then every
+// brick's quad in one draw with one texture, and nothing else. `linear` 0
+// filters the brick picture as the game must at 1280 x 1024 (drawn 115 pixels
+// wide, its 128 texels are minified, so mipmapped), 1 linearly: the least
+// with pictures that are only magnified.
+void drawFloorFrames(benchmark::State& state, bool linear) {
     unsigned brickTexture = textureIds[TextureBrickPlain];
     glBindTexture(GL_TEXTURE_2D, brickTexture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                    state.range(0) ? GL_LINEAR : GL_LINEAR_MIPMAP_LINEAR);
+                    linear ? GL_LINEAR : GL_LINEAR_MIPMAP_LINEAR);
     glBindTexture(GL_TEXTURE_2D, starfieldTexture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glColor4f(1, 1, 1, 1);
@@ -247,5 +270,24 @@ void BM_BricksInOneDraw(benchmark::State& state) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     countFrames(state);
 }
+
+// The worst case's floor (255 bricks).
+void BM_BricksInOneDraw(benchmark::State& state) {
+    if (!openGameWindow(state)) return;
+    if (!loadWorstCaseScene()) {
+        state.SkipWithError("the worst-case scene did not load");
+        return;
+    }
+    drawFloorFrames(state, state.range(0) != 0);
+}
 BENCHMARK(BM_BricksInOneDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The first default level's floor.
+void BM_FloorFrameFirstLevel(benchmark::State& state) {
+    if (!openGameWindow(state)) return;
+    clearPlayfield();
+    loadLevel("Levels/Level_01.lvl");
+    drawFloorFrames(state, false);
+}
+BENCHMARK(BM_FloorFrameFirstLevel)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace

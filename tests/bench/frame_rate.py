@@ -7,7 +7,9 @@ Windows build under Wine, each in its own Xvfb with Mesa's llvmpipe:
 
 Frames are counted as the buffer swaps that damage the game's window, over
 --seconds on each scene, --repetitions times per build, alternating the
-builds; the medians are printed as a Markdown table. A benchmark, not a test.
+builds; the medians are printed as a Markdown table. Both builds get the same
+rasteriser threads, --threads (default llvmpipe's own, one a core). A
+benchmark, not a test.
 """
 
 import argparse
@@ -38,6 +40,8 @@ def frames_per_second(args, build, scene, prepare):
     one.openal_recorder = None
     # A bare X server: the window covers the screen at (0, 0) for both builds.
     one.wm = False
+    # The harness would give the game two rasteriser threads.
+    os.environ["LP_NUM_THREADS"] = str(args.threads or os.cpu_count())
     with Session(one, "frame-rate", video=(800, 600)) as s:
         game = s.start(audio="none")
         game.wait_window()
@@ -63,17 +67,21 @@ def main(argv):
     parser.add_argument("--shots", default="/tmp/quorvex-frame-rate")
     parser.add_argument("--seconds", type=float, default=5)
     parser.add_argument("--repetitions", type=int, default=3)
+    parser.add_argument("--threads", type=int, help="rasteriser threads (LP_NUM_THREADS) of both builds")
     args = parser.parse_args(argv)
     args.wine_prefix = os.path.abspath(args.wine_prefix)
-    print("| scene | Linux build | Windows build under Wine | Windows / Linux |")
-    print("|---|---:|---:|---:|")
+    print("| scene | rasteriser threads | Linux build | Windows build under Wine | Windows / Linux | load average |")
+    print("|---|---:|---:|---:|---:|---|")
     for scene, prepare in SCENES.items():
         rates = {"linux": [], "windows": []}
+        loads = [os.getloadavg()[0]]
         for _ in range(args.repetitions):
             for build in rates:
                 rates[build].append(frames_per_second(args, build, scene, prepare))
         linux, windows = statistics.median(rates["linux"]), statistics.median(rates["windows"])
-        print("| %s | %.0f fps | %.0f fps | %.2f |" % (scene, linux, windows, windows / linux))
+        loads.append(os.getloadavg()[0])
+        print("| %s | %d | %.0f fps | %.0f fps | %.2f | %.1f to %.1f |" % (
+            scene, args.threads or os.cpu_count(), linux, windows, windows / linux, min(loads), max(loads)))
     return 0
 
 

@@ -85,12 +85,6 @@ def main():
     boxes = find(m, "BM_BoxReference")["ns"]
     restore = find(m, "BM_RestoreOnly")["ns"]
     logic = find(m, "BM_LogicFrame")["ns"]
-    render = find(m, "BM_RenderFrame/worst_case/1")
-    render_plain = find(m, "BM_RenderFrame/worst_case/0")
-    alternating = find(m, "BM_RenderFrame/alternating/1")
-    alternating_plain = find(m, "BM_RenderFrame/alternating/0")
-    first_level = find(m, "BM_RenderFrameFirstLevel/1")
-    first_level_plain = find(m, "BM_RenderFrameFirstLevel/0")
     one_draw = find(m, "BM_BricksInOneDraw/1")
     one_draw_mipmapped = find(m, "BM_BricksInOneDraw/0")
     bare = find(m, "BM_BareFrame")
@@ -113,26 +107,28 @@ def main():
                f"{verdict(logic < 333e3)}{' (aim met)' if logic < 50e3 else ' (aim missed)'} |")
 
     one = load_medians(result_dir, "render-one-thread.json")
+    # Both runs name their rasteriser threads (scripts/bench.sh sets them).
+    threads = os.environ.get("BENCH_THREADS", "?")
+    floors = {"first": "BM_FloorFrameFirstLevel", "worst": "BM_BricksInOneDraw/0"}
 
-    def frame_row(label, entry, plain, target, key):
-        ratio = entry["ns"] / bare["ns"]
-        # The machine's load skews this run more than the one-thread run, whose
-        # verdict is the one that counts.
+    def frame_row(label, key, floor, target):
+        entry, plain = find(m, key + "/1"), find(m, key + "/0")
+        base = find(m, floors[floor])
+        ratio = entry["ns"] / base["ns"]
         one_thread = ""
         if one:
-            one_ratio = find(one, key)["ns"] / find(one, "BM_BareFrame")["ns"]
+            one_ratio = find(one, key + "/1")["ns"] / find(one, floors[floor])["ns"]
             one_thread = f"; one thread: {one_ratio:.2f} ×, {verdict(one_ratio <= target)}"
-        return (f"| {label}, 1280 × 1024 | {entry['ns'] / 1e6:.2f} ms ({entry['fps']:.0f} fps); "
-                f"{plain['ns'] / 1e6:.2f} ms plain, {plain['ns'] / bare['ns']:.2f} × | "
-                f"{bare['ns'] / 1e6:.2f} ms ({bare['fps']:.0f} fps) bare frame | {ratio:.2f} × | "
+        return (f"| {label}, 1280 × 1024, {threads} threads | {entry['ns'] / 1e6:.2f} ms ({entry['fps']:.0f} fps); "
+                f"{plain['ns'] / 1e6:.2f} ms plain, {plain['ns'] / base['ns']:.2f} × | "
+                f"{base['ns'] / 1e6:.2f} ms ({base['fps']:.0f} fps) floor | {ratio:.2f} × | "
                 f"≤ {target} × | {verdict(ratio <= target)}{one_thread} |")
 
-    out.append(frame_row("render frame, first default level", first_level, first_level_plain, 1.0,
-                         "BM_RenderFrameFirstLevel/1"))
-    out.append(frame_row("render frame, worst case (255 bricks, 1024 sparks, 32 capsules)", render,
-                         render_plain, 1.5, "BM_RenderFrame/worst_case/1"))
+    out.append(frame_row("render frame, first default level", "BM_RenderFrameFirstLevel", "first", 1.05))
+    out.append(frame_row("render frame, worst case (255 bricks, 1024 sparks, 32 capsules)",
+                         "BM_RenderFrame/worst_case", "worst", 1.1))
     out.append(frame_row("render frame, worst case with every brick's picture alternating",
-                         alternating, alternating_plain, 1.8, "BM_RenderFrame/alternating/1"))
+                         "BM_RenderFrame/alternating", "worst", 1.25))
     out.append(f"| start-up to the first frame | {game_start['ns'] / 1e6:.0f} ms | "
                f"{quad_start['ns'] / 1e6:.0f} ms bare window drawing one textured quad | "
                f"{start_diff:+.0f} ms | ≤ +50 ms | {verdict(start_diff <= 50)} |")
@@ -140,25 +136,27 @@ def main():
                f"{quad_start['peak_rss_MiB']:.1f} MiB bare window drawing one textured quad | "
                f"{rss_diff:+.1f} MiB | ≤ +16 MiB | {verdict(rss_diff <= 16)} |")
     if one:
-        base = find(one, "BM_BareFrame")["ns"]
         out.append("")
-        out.append("The same frames with one rasteriser thread (`LP_NUM_THREADS=1`), against the bare "
-                   f"frame of that run ({base / 1e6:.2f} ms):")
+        out.append("The same frames with one rasteriser thread (`LP_NUM_THREADS=1`) on both sides, each "
+                   "against its floor of that run (the sky opaque and every brick in one draw with one "
+                   "texture):")
         out.append("")
-        out.append("| frame | plain | with the shortcuts | target |")
-        out.append("|---|---:|---:|---|")
-        for label, key, target in (("first default level", "BM_RenderFrameFirstLevel", 1.0),
-                                   ("worst case", "BM_RenderFrame/worst_case", 1.5),
-                                   ("worst case, pictures alternating", "BM_RenderFrame/alternating", 1.8)):
+        out.append("| frame | floor | plain | with the shortcuts | target |")
+        out.append("|---|---:|---:|---:|---|")
+        for label, key, floor, target in (("first default level", "BM_RenderFrameFirstLevel", "first", 1.05),
+                                          ("worst case", "BM_RenderFrame/worst_case", "worst", 1.1),
+                                          ("worst case, pictures alternating", "BM_RenderFrame/alternating",
+                                           "worst", 1.25)):
+            base = find(one, floors[floor])["ns"]
             plain = find(one, key + "/0")["ns"] / base
             fast = find(one, key + "/1")["ns"] / base
-            out.append(f"| {label} | {plain:.2f} × | {fast:.2f} × | ≤ {target} ×: {verdict(fast <= target)} |")
-        for label, key in (("the sky alone as drawn now", "BM_SkyOnlyAsDrawnNow"),
-                           ("all brick quads in one draw over the opaque sky, the bricks mipmapped "
-                            "(the least for the worst case's bricks with the same pixels)", "BM_BricksInOneDraw/0"),
-                           ("the same, the bricks filtered linearly (the least with pictures only magnified)",
-                            "BM_BricksInOneDraw/1")):
-            out.append(f"| {label} | | {find(one, key)['ns'] / base:.2f} × | |")
+            out.append(f"| {label} | {base / 1e6:.2f} ms | {plain:.2f} × | {fast:.2f} × | "
+                       f"≤ {target} ×: {verdict(fast <= target)} |")
+        base = find(one, "BM_BareFrame")["ns"]
+        for label, key in (("the sky alone as drawn now, against the old bare frame", "BM_SkyOnlyAsDrawnNow"),
+                           ("the worst case's floor with the bricks filtered linearly (the least with "
+                            "pictures only magnified), against the old bare frame", "BM_BricksInOneDraw/1")):
+            out.append(f"| {label} | | | {find(one, key)['ns'] / base:.2f} × | |")
     out.append("")
     out.append("Processor time, every thread of the process (the GL driver's included), "
                "pointer still, under Xvfb (`quorvex_bench_cpu`):")

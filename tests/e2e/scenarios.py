@@ -2223,6 +2223,45 @@ def focus_click(args):
         check(s.read("Scores.ini") == b"100 3", "Scores.ini holds %r, expected \"100 3\"" % s.read("Scores.ini"))
 
 
+def main_thread_wakeups(game):
+    """Times the game's main thread has gone to sleep and woken since it started."""
+    with open("/proc/%d/task/%d/status" % (game.proc.pid, game.proc.pid)) as f:
+        for line in f:
+            if line.startswith("voluntary_ctxt_switches:"):
+                return int(line.split()[1])
+    raise Failure("no context switch count for the game")
+
+
+def idle_menu_sleeps(args):
+    """Paced, the menu with nothing to change schedules nothing: its main
+    thread sleeps until an event, and the next pointer motion is drawn."""
+    with Session(args, "idle_menu_sleeps", video=(800, 600)) as s:
+        game = s.start(paced=True)
+        game.wait_window(frames=0)
+        picture = MenuPicture(s)
+        s.x.drain_frames()
+        s.move_pointer(s.width // 2, s.height // 2)
+        game.frames(1)
+        # The Escape timer runs out twenty frames after start-up; then no frame is due.
+        deadline = time.monotonic() + 10
+        while True:
+            before = main_thread_wakeups(game)
+            time.sleep(1.0)
+            woke = main_thread_wakeups(game) - before
+            if woke <= 5:
+                break
+            check(time.monotonic() < deadline, "the idle menu's main thread woke %d times in a second" % woke)
+        log("idle menu: the main thread woke %d times in a second" % woke)
+        on_scores = button_centre(s, "Scores")
+        s.x.drain_frames()
+        s.move_pointer(*on_scores)
+        game.frames(1)
+        time.sleep(0.2)
+        check_cursor_drawn(s, s.shot("pointer-on-scores"), picture, on_scores, "the menu after its sleep")
+        game.stop()
+        check(game.wait_exit() == 0, "the game did not end with code 0 when stopped")
+
+
 SCENARIOS = {
     f.__name__: f
     for f in (
@@ -2272,6 +2311,7 @@ SCENARIOS = {
         scores_not_totals,
         stderr_closed_pipe,
         focus_click,
+        idle_menu_sleeps,
     )
 }
 

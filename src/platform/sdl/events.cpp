@@ -143,7 +143,3 @@ bool pollMessage(Message* message) {
 bool waitForMessage(uint32_t timeoutMs) {
     return SDL_WaitEventTimeout(nullptr, static_cast<int>(timeoutMs)) == 1;
 }
-
-void waitForMessage() {
-    SDL_WaitEvent(nullptr);
-}

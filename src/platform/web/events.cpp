@@ -50,13 +50,13 @@ EM_JS(int, pageNextEvent, (), { return Quorvex.nextEvent(); });
 // The game's loop ends with the quit request it takes: the page then shows
 // that the game has ended (a tab cannot close itself).
 EM_JS(void, pageGameEnding, (), { setTimeout(Quorvex.showEnded, 0); });
-EM_ASYNC_JS(void, pageWaitForEvent, (), { await Quorvex.waitForEvent(); });
 // Gives the canvas the device pixels the page now shows it on.
 EM_JS(void, pageResizeCanvas, (int* width, int* height), {
     var size = Quorvex.resizeCanvas();
     HEAP32[width >> 2] = size.width;
     HEAP32[height >> 2] = size.height;
 });
+// Also ends when the hidden page is shown again, for the loop to look at it.
 EM_ASYNC_JS(bool, pageWaitForEventFor, (double milliseconds),
             { return await Quorvex.waitForEvent(milliseconds); });
 
@@ -103,9 +103,4 @@ bool pollMessage(Message* message) {
 
 bool waitForMessage(uint32_t timeoutMs) {
     return pageWaitForEventFor(timeoutMs);
-}
-
-// Also ends when the hidden page is shown again, for the loop to look at it.
-void waitForMessage() {
-    pageWaitForEvent();
 }

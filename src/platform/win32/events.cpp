@@ -75,9 +75,3 @@ bool waitForMessage(uint32_t timeoutMs) {
                                              MWMO_INPUTAVAILABLE);
     return woke == WAIT_OBJECT_0;
 }
-
-void waitForMessage() {
-    if (queueCount > 0) return;
-    // Unlike WaitMessage, also wakes for input that was already looked at.
-    MsgWaitForMultipleObjectsEx(0, nullptr, waitLimit(INFINITE), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-}

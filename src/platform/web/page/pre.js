@@ -36,6 +36,11 @@ var Quorvex = {
     if (Quorvex.wakeOnEvent) Quorvex.wakeOnEvent();
   },
 
+  // The cursor moved: no event, but an idle program waiting for one must look.
+  wakeForCursor: function() {
+    if (Quorvex.wakeOnEvent) Quorvex.wakeOnEvent();
+  },
+
   queueQuit: function() {
     Quorvex.queueEvent(Quorvex.QUIT, 0);
   },
@@ -149,6 +154,7 @@ var Quorvex = {
     } else if (e.target === Quorvex.canvas) {
       Quorvex.cursor = Quorvex.canvasPoint(e.clientX, e.clientY);
     }
+    Quorvex.wakeForCursor();
   },
 
   onMouseDown: function(e) {
@@ -178,6 +184,7 @@ var Quorvex = {
     Quorvex.cursor = Quorvex.canvasPoint(t.clientX, t.clientY);
     Quorvex.touch = {id: t.identifier, x: t.clientX, y: t.clientY,
                      time: performance.now(), moved: false};
+    Quorvex.wakeForCursor();
   },
 
   findTouch: function(e) {
@@ -198,6 +205,7 @@ var Quorvex = {
     if (dx * dx + dy * dy > Quorvex.TAP_SLOP_PIXELS * Quorvex.TAP_SLOP_PIXELS) {
       Quorvex.touch.moved = true;
     }
+    Quorvex.wakeForCursor();
   },
 
   onTouchEnd: function(e) {
