@@ -341,14 +341,32 @@ def run_around(values, gap):
 def caption_lines(image, area):
     """The caption's gold headline and white second line in the area, each as
     (left, right, top, bottom) pixels of its text, or None when not there. A
-    star that happens to be as light stands apart from the text and is left out."""
+    star that happens to be as light is left out: it stands apart from the
+    text, or is a speck of a few pixels where a letter has many."""
     lines = []
     for colour in (caption_gold, caption_white):
         found = [(x, y) for x, y, r, g, b in image.pixels(image.ndc_rect(*area)) if colour(r, g, b)]
         if len(found) < 30:
             lines.append(None)
             continue
-        left, right = run_around([x for x, _ in found], 2 * LARGE_ADVANCE[image.width])
+        top, bottom = run_around([y for _, y in found], 4)
+        columns = {}
+        for x, y in found:
+            if top <= y <= bottom:
+                columns[x] = columns.get(x, 0) + 1
+        inked = []
+        cluster = []
+        for x in sorted(columns) + [None]:
+            if cluster and (x is None or x - cluster[-1] > 1):
+                if sum(columns[c] for c in cluster) >= 6:
+                    inked.extend(cluster)
+                cluster = []
+            if x is not None:
+                cluster.append(x)
+        if not inked:
+            lines.append(None)
+            continue
+        left, right = run_around(inked, 2 * LARGE_ADVANCE[image.width])
         top, bottom = run_around([y for x, y in found if left <= x <= right], 4)
         lines.append((left, right, top, bottom))
     return lines
