@@ -10,6 +10,7 @@
 #include "gl_window.h"
 #include "platform/gl.h"
 #include "platform/window.h"
+#include "platform/window_probe.h"
 
 namespace {
 TEST(GameWindow, BorderlessAtTheTopLeftWithTheConfiguredSize) {
