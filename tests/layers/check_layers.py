@@ -36,7 +36,7 @@ def back_end_headers(src):
             continue
         with open(description, encoding="utf-8") as f:
             match = PRIVATE_HEADERS.search(f.read())
-        if match:
+        if match and match.group(1):
             # CMake's string escapes: \\ stands for one backslash.
             pattern = re.sub(r"\\(.)", r"\1", match.group(1))
             found.append((re.compile(pattern), "platform/" + name))
