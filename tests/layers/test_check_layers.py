@@ -46,6 +46,8 @@ CASES = [
 BACK_ENDS = {
     "platform/sdl/platform.cmake": 'set(QUORVEX_PRIVATE_HEADERS "^SDL")\n',
     "platform/win32/platform.cmake": 'set(QUORVEX_PRIVATE_HEADERS "(?i)^windows\\\\.h$")\n',
+    # One with none of its own: an empty pattern claims no header.
+    "platform/headless/platform.cmake": 'set(QUORVEX_PRIVATE_HEADERS "")\n',
 }
 
 
