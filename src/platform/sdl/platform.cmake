@@ -11,7 +11,11 @@
 #   QUORVEX_BACKEND_PACKAGE  the cmake file that installs or packages the game
 #   QUORVEX_BACKEND_BUILD    (optional) a cmake file that builds the game in
 #                            place of the root's library and program
-# and, when it cannot run them, the tests it leaves out (see tests/CMakeLists.txt).
+# and, when it cannot run them, the tests it leaves out (tests/CMakeLists.txt):
+#   QUORVEX_BACKEND_SKIPPED_TESTS         regexes of unit test files it leaves out
+#   QUORVEX_BACKEND_SKIPPED_TEST_SUPPORT  regexes of tests/support files it leaves out
+#   QUORVEX_BACKEND_HEADLESS              no display: no GL tests, the soak without X
+#   QUORVEX_BACKEND_TEST_FOLDERS          the test folders it runs, when not all
 set(QUORVEX_PRIVATE_HEADERS "^SDL")
 
 file(GLOB QUORVEX_BACKEND_SOURCES CONFIGURE_DEPENDS ${QUORVEX_PLATFORM_DIR}/*.cpp)

@@ -20,3 +20,13 @@ endmacro()
 set(QUORVEX_PROGRAM_LINK_OPTIONS -mwindows)
 
 set(QUORVEX_BACKEND_PACKAGE ${CMAKE_SOURCE_DIR}/cmake/windows_package.cmake)
+
+# The decoders' oracles, SDL's BMP reader and freealut, are desktop libraries:
+# the Windows run checks the decoders by their own tests. test_sound listens to
+# OpenAL Soft's wave-file output, which Windows has not; the Windows end-to-end
+# run checks the sounds through a recording OpenAL32.dll. FIFOs, sockets and
+# /dev are POSIX kinds of file; the Windows readers' tests refuse a folder and
+# the NUL device instead of test_non_regular_files.
+set(QUORVEX_BACKEND_SKIPPED_TEST_SUPPORT "/(alut_wav|sdl_bmp)\\.cpp$")
+set(QUORVEX_BACKEND_SKIPPED_TESTS "/test_decoder_oracles\\.cpp$" "/test_sound\\.cpp$"
+  "/test_non_regular_files\\.cpp$")
