@@ -7,16 +7,7 @@ if(NOT IS_DIRECTORY "${QUORVEX_HOST_DIR}/game" OR NOT IS_DIRECTORY "${QUORVEX_HO
   message(FATAL_ERROR "QUORVEX_HOST_DIR must name a native build with game/ and fonts/")
 endif()
 
-file(GLOB_RECURSE QUORVEX_BACKEND_SOURCES CONFIGURE_DEPENDS ${QUORVEX_PLATFORM_DIR}/*.cpp)
-# The desktop's file functions are plain POSIX, which the page's file system
-# offers too; web/files.cpp adds the lasting store to the lock and the replace.
-set(QUORVEX_POSIX_FILES ${CMAKE_SOURCE_DIR}/src/platform/shared/posix_files.cpp)
-set_source_files_properties(${QUORVEX_POSIX_FILES} PROPERTIES
-  COMPILE_DEFINITIONS "replaceFileAtomically=replaceFileInMemory;lockFile=lockFileInMemory")
-list(APPEND QUORVEX_BACKEND_SOURCES ${QUORVEX_POSIX_FILES})
-# Emscripten links its OpenAL as the desktop links OpenAL Soft: the same table
-# of entry points.
-list(APPEND QUORVEX_BACKEND_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/shared/linked_openal.cpp)
+# The sources are src/platform/web/platform.cmake's.
 set(QUORVEX_PAGE_DIR ${QUORVEX_PLATFORM_DIR}/page)
 
 add_executable(quorvex ${QUORVEX_CORE_SOURCES} ${QUORVEX_BACKEND_SOURCES})
@@ -68,7 +59,7 @@ add_executable(quorvex_levels ${QUORVEX_TOOLS_DIR}/level_check_web.cpp
   ${QUORVEX_TOOLS_DIR}/level_check.cpp ${QUORVEX_TOOLS_DIR}/reader_messages.cpp
   ${CMAKE_SOURCE_DIR}/src/playfield/level_format.cpp ${CMAKE_SOURCE_DIR}/src/assets/bmp.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/text_file.cpp ${CMAKE_SOURCE_DIR}/src/platform/message_box.cpp
-  ${QUORVEX_POSIX_FILES})
+  ${QUORVEX_FILES_SOURCE} ${QUORVEX_SHARED_DIR}/plain_file_hooks.cpp)
 set_target_properties(quorvex_levels PROPERTIES OUTPUT_NAME quorvex-levels SUFFIX ".js")
 target_include_directories(quorvex_levels PRIVATE ${QUORVEX_TOOLS_DIR} ${CMAKE_SOURCE_DIR}/src)
 target_link_options(quorvex_levels PRIVATE

@@ -2,8 +2,9 @@
 # Builds Quorvex and runs its whole test suite under a private X server.
 #   scripts/test.sh            everything CI runs
 #   QUORVEX_BUILD_DIR=dir      build somewhere other than build/
-#                              (also dir-windows/, dir-web/, dir-asan/ and dir-fuzz/ for the
-#                              Windows, browser, sanitizer and fuzz runs)
+#                              (also dir-windows/, dir-headless/, dir-web/, dir-asan/ and
+#                              dir-fuzz/ for the Windows, headless, browser, sanitizer and
+#                              fuzz runs)
 #   QUORVEX_FUZZ_SECONDS=n     seconds per fuzzer, default 30
 #   scripts/test.sh --under-load   the same on a loaded machine (scripts/load.sh:
 #                              a build compiling in a loop, a disk writer, busy
@@ -43,6 +44,13 @@ scripts/with-private-x.sh ctest --test-dir "$build" --output-on-failure -j "$(np
 echo "== windows"
 QUORVEX_HOST_BUILD_DIR="$build" QUORVEX_WINDOWS_BUILD_DIR="${build}-windows" scripts/build-windows.sh
 scripts/with-private-x.sh ctest --test-dir "${build}-windows" --output-on-failure -j "$(nproc)"
+# The headless back end: no window, no GL, no sound device, and no display
+# either; the unit suite and the soak play the same game there.
+echo "== headless"
+cmake -S . -B "${build}-headless" -G Ninja -DQUORVEX_PLATFORM=headless -DQUORVEX_WERROR=ON \
+  -DQUORVEX_TESTS=ON >/dev/null
+cmake --build "${build}-headless"
+env -u DISPLAY ctest --test-dir "${build}-headless" --output-on-failure -j "$(nproc)" -L 'unit|soak'
 echo "== sanitizers"
 QUORVEX_ASAN_BUILD_DIR="${build}-asan" scripts/with-private-x.sh scripts/sanitize.sh
 # Every reader of outside input fuzzed for a bounded time.

@@ -34,16 +34,17 @@ void fillBox(Image* image, float x0, float y0, float x1, float y1, Rgb color) {
     fillRect(image, pixelX(x0), pixelY(y1), pixelX(x1), pixelY(y0), color);
 }
 
+// Each picture slot's preview colour, from the catalogue; a brick shows the
+// colour of its type's picture, an unknown type the magenta of slot 0.
+#define QUORVEX_PREVIEW_COLOUR(name, frames, file, painter, frameWidth, frameHeight, unitsWidth, \
+                               unitsHeight, subsamples, r, g, b)                                 \
+    rgb(r, g, b),
+const Rgb previewColours[TEXTURE_SLOT_COUNT] = {rgb(0.95f, 0.2f, 0.9f),
+                                                QUORVEX_PICTURE_SLOTS(QUORVEX_PREVIEW_COLOUR)};
+#undef QUORVEX_PREVIEW_COLOUR
+
 Rgb brickColor(int type) {
-    switch (type) {
-        case BrickPlain:
-            return rgb(0.16f, 0.5f, 0.98f);
-        case BrickTough:
-            return rgb(0.98f, 0.58f, 0.1f);
-        case BrickSteel:
-            return rgb(0.6f, 0.63f, 0.69f);
-    }
-    return rgb(0.95f, 0.2f, 0.9f);
+    return previewColours[isBrickType(type) ? brickTypes[type].picture : TextureNone];
 }
 
 void drawBrick(Image* image, const LevelRecord& b, bool flawed) {

@@ -5,22 +5,13 @@
 #include <cstdarg>
 #include <cstdio>
 
-// Frame sizes keep every texel square on the default 800 x 600 screen, and
-// strips come out a little above a power of two so the mipmap builder scales
-// them up rather than down.
+#define QUORVEX_PICTURE_LAYOUT(name, frames, file, painter, frameWidth, frameHeight, unitsWidth, \
+                               unitsHeight, subsamples, ...)                                     \
+    {Texture##name, frameWidth, frameHeight, frames, unitsWidth, unitsHeight, subsamples},
 const PictureLayout pictureLayouts[PICTURE_COUNT] = {
-    {PicturePaddle, 160, 96, textureFrames[PicturePaddle], 140, 75, 4},
-    {PictureBall, 64, 48, textureFrames[PictureBall], 34, 25.5f, 4},
-    {PictureBrickPlain, 96, 32, textureFrames[PictureBrickPlain], 72, 24, 4},
-    {PictureBrickTough, 96, 32, textureFrames[PictureBrickTough], 72, 24, 4},
-    {PictureBrickSteel, 96, 32, textureFrames[PictureBrickSteel], 72, 24, 4},
-    {PictureBonusSlow, 64, 48, textureFrames[PictureBonusSlow], 30, 22.5f, 4},
-    {PictureBonusFast, 64, 48, textureFrames[PictureBonusFast], 30, 22.5f, 4},
-    {PictureExplosion, 96, 32, textureFrames[PictureExplosion], 72, 24, 4},
-    // Power-of-two sides: the mipmap builder would otherwise rescale it at every start.
-    {PictureMenu, 1024, 512, textureFrames[PictureMenu], 800, 600, 3},
-    {PictureIcon, 64, 64, 1, 64, 64, 4},
+    QUORVEX_PICTURE_SLOTS(QUORVEX_PICTURE_LAYOUT){PictureIcon, 64, 64, 1, 64, 64, 4},
 };
+#undef QUORVEX_PICTURE_LAYOUT
 
 namespace {
 constexpr float PI = 3.14159265358979f;
@@ -322,7 +313,7 @@ Sample shadePaddle(Vec2 p, int frame) {
     return EMPTY;
 }
 
-Sample shadeBonus(Vec2 p, bool fast) {
+Sample shadeCapsule(Vec2 p, bool fast) {
     const Vec2 a = {-6, 0}, b = {6, 0};
     const float r = 8;
     if (sdSegment(p, a, b, r) > 0) return EMPTY;
@@ -642,29 +633,44 @@ Sample shadeIcon(Vec2 p) {
     return solid(c);
 }
 
-Sample shadePicture(PictureKind kind, int frame, Vec2 p) {
-    switch (kind) {
-        case PicturePaddle:
-            return shadePaddle(p, frame);
-        case PictureBall:
-            return shadeBall(p, frame, 10.5f);
-        case PictureBrickPlain:
-            return shadeBrickPlain(p);
-        case PictureBrickTough:
-            return shadeBrickTough(p, frame);
-        case PictureBrickSteel:
-            return shadeBrickSteel(p);
-        case PictureBonusSlow:
-            return shadeBonus(p, false);
-        case PictureBonusFast:
-            return shadeBonus(p, true);
-        case PictureExplosion:
-            return shadeExplosion(p, frame);
-        case PictureMenu:
-            return shadeMenu(p);
-        case PictureIcon:
-            return shadeIcon(p);
-    }
+// The catalogue's painters: one frame of a slot's picture, at a point in
+// design units.
+Sample paintPaddle(Vec2 p, int frame) {
+    return shadePaddle(p, frame);
+}
+Sample paintBall(Vec2 p, int frame) {
+    return shadeBall(p, frame, 10.5f);
+}
+Sample paintBrickPlain(Vec2 p, int) {
+    return shadeBrickPlain(p);
+}
+Sample paintBrickTough(Vec2 p, int frame) {
+    return shadeBrickTough(p, frame);
+}
+Sample paintBrickSteel(Vec2 p, int) {
+    return shadeBrickSteel(p);
+}
+Sample paintCapsuleSlow(Vec2 p, int) {
+    return shadeCapsule(p, false);
+}
+Sample paintCapsuleFast(Vec2 p, int) {
+    return shadeCapsule(p, true);
+}
+Sample paintExplosion(Vec2 p, int frame) {
+    return shadeExplosion(p, frame);
+}
+Sample paintMenu(Vec2 p, int) {
+    return shadeMenu(p);
+}
+
+using Painter = Sample (*)(Vec2 p, int frame);
+#define QUORVEX_PAINTER(name, frames, file, painter, ...) painter,
+constexpr Painter painters[TEXTURE_SLOT_COUNT] = {nullptr, QUORVEX_PICTURE_SLOTS(QUORVEX_PAINTER)};
+#undef QUORVEX_PAINTER
+
+Sample shadePicture(int slot, int frame, Vec2 p) {
+    if (slot == PictureIcon) return shadeIcon(p);
+    if (slot > 0 && slot < TEXTURE_SLOT_COUNT) return painters[slot](p, frame);
     return EMPTY;
 }
 }  // namespace
@@ -688,9 +694,9 @@ Image paintPicture(const PictureLayout& layout) {
                 Accum accum = {};
                 for (int s = 0; s < n * n; ++s) {
                     Vec2 p = subsamplePoint(grid, px, py, s, n);
-                    addSample(&accum, shadePicture(layout.kind, frame, p));
+                    addSample(&accum, shadePicture(layout.slot, frame, p));
                 }
-                if (layout.kind == PictureIcon)
+                if (layout.slot == PictureIcon)
                     storeTexelSoft(&image, grid, px, py, accum);
                 else
                     storeTexel(&image, grid, px, py, accum);

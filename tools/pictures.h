@@ -6,22 +6,12 @@
 #include "playfield/kinds.h"
 #include "raster.h"
 
-// The game's pictures by the texture slot they fill, and the desktop icon.
-enum PictureKind {
-    PicturePaddle = TexturePaddle,
-    PictureBall = TextureBall,
-    PictureBrickPlain = TextureBrickPlain,
-    PictureBrickTough = TextureBrickTough,
-    PictureBrickSteel = TextureBrickSteel,
-    PictureBonusSlow = TextureCapsuleSlow,
-    PictureBonusFast = TextureCapsuleFast,
-    PictureExplosion = TextureExplosion,
-    PictureMenu = TextureMenu,
-    PictureIcon = TEXTURE_SLOT_COUNT,
-};
+// The game's pictures by the texture slot they fill (their rows in
+// playfield/catalogue.h), and the desktop icon after them.
+constexpr int PictureIcon = TEXTURE_SLOT_COUNT;
 
 struct PictureLayout {
-    PictureKind kind;
+    int slot;  // a TextureSlot, or PictureIcon
     int frameWidth;
     int frameHeight;
     int frames;
@@ -31,9 +21,9 @@ struct PictureLayout {
     int subsamples;  // per side of a texel
 };
 
-// Texture slots 1 to 9 in order, then the icon. Their files are the ones
-// Setting.ini names for those slots.
-constexpr int PICTURE_COUNT = 10;
+// Texture slots 1 to TEXTURE_SLOT_COUNT - 1 in order, then the icon. Their
+// files are the ones Setting.ini names for those slots.
+constexpr int PICTURE_COUNT = TEXTURE_SLOT_COUNT;
 extern const PictureLayout pictureLayouts[PICTURE_COUNT];
 
 Image paintPicture(const PictureLayout& layout);

@@ -133,7 +133,7 @@ std::vector<double> brickHit() {
     return s;
 }
 
-std::vector<double> bonusCaught() {
+std::vector<double> capsuleCaught() {
     std::vector<double> s = silence(0.52);
     const int notes[4] = {76, 80, 83, 88};
     for (int k = 0; k < 4; ++k) {
@@ -265,24 +265,11 @@ std::vector<int16_t> finish(std::vector<double> s, double level) {
 }  // namespace
 
 std::vector<int16_t> synthesiseSound(int slot) {
-    switch (slot) {
-        case SoundBrickDestroyed:
-            return finish(brickDestroyed(), 0.72);
-        case SoundBounce:
-            return finish(bounce(), 0.5);
-        case SoundBrickHit:
-            return finish(brickHit(), 0.5);
-        case SoundCapsuleCaught:
-            return finish(bonusCaught(), 0.6);
-        case SoundBallLost1:
-            return finish(ballLostSlide(), 0.6);
-        case SoundBallLost2:
-            return finish(ballLostSteps(), 0.5);
-        case SoundLevelDone1:
-            return finish(fanfareBrass(), 0.66);
-        case SoundLevelDone2:
-            return finish(fanfareBells(), 0.7);
-    }
+    // The catalogue's synthesiser and level for each slot, in slot order.
+#define QUORVEX_SYNTHESISE(name, file, synthesiser, level) \
+    if (slot == Sound##name) return finish(synthesiser(), level);
+    QUORVEX_SOUND_SLOTS(QUORVEX_SYNTHESISE)
+#undef QUORVEX_SYNTHESISE
     return {};
 }
 

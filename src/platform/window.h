@@ -33,9 +33,8 @@ void swapGameWindow();
 // True while the window is hidden or minimised, when nothing drawn in it can
 // be seen.
 bool gameWindowHidden();
-// Window position and size as the window system reports them (for tests).
+// Window position and size as the window system reports them.
 void getGameWindowRect(int* x, int* y, int* width, int* height);
-bool isGameWindowBorderless();
-// Whether a full-screen mode was asked for, and which (for tests).
+// Whether a full-screen mode was asked for, and which.
 bool displayModeRequested(int* bitsPerPixel, uint32_t* width, uint32_t* height);
-void cancelDisplayModeRequest();
+// The two that only tests ask are in platform/window_probe.h.

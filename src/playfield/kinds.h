@@ -2,37 +2,28 @@
 // Names for the numbered things of the game: the texture and sound slots that
 // Setting.ini fills in its order, the brick types of the level files and the
 // capsule kinds, with the facts that tell one type or kind from another.
-// A new brick type or capsule kind is a slot and a row here, its picture in
-// Setting.ini and the asset generator's painting of it.
+// A new brick type or capsule kind is a row here, its picture's row in
+// catalogue.h, its file in Setting.ini and the asset generator's painter.
 
+#include "playfield/catalogue.h"
+
+// The slots are the catalogue's rows, in its order.
+#define QUORVEX_TEXTURE_SLOT(name, ...) Texture##name,
 enum TextureSlot {
     TextureNone = 0,  // never filled: binds the default texture
-    TexturePaddle = 1,
-    TextureBall = 2,  // its first frame is also the menu's cursor
-    TextureBrickPlain = 3,
-    TextureBrickTough = 4,
-    TextureBrickSteel = 5,
-    TextureCapsuleSlow = 6,
-    TextureCapsuleFast = 7,
-    TextureExplosion = 8,
-    TextureMenu = 9,
-    TEXTURE_SLOT_COUNT
+    QUORVEX_PICTURE_SLOTS(QUORVEX_TEXTURE_SLOT) TEXTURE_SLOT_COUNT
 };
+#undef QUORVEX_TEXTURE_SLOT
 
 // Frames side by side in each slot's picture, from left to right.
-constexpr int textureFrames[TEXTURE_SLOT_COUNT] = {0, 5, 24, 1, 3, 1, 1, 1, 8, 1};
+#define QUORVEX_TEXTURE_FRAMES(name, frames, ...) frames,
+constexpr int textureFrames[TEXTURE_SLOT_COUNT] = {0,
+                                                   QUORVEX_PICTURE_SLOTS(QUORVEX_TEXTURE_FRAMES)};
+#undef QUORVEX_TEXTURE_FRAMES
 
-enum SoundSlot {
-    SoundBrickDestroyed = 0,
-    SoundBounce = 1,  // a wall, the paddle or a brick that takes no damage
-    SoundBrickHit = 2,
-    SoundCapsuleCaught = 3,
-    SoundBallLost1 = 4,  // one of the two, drawn at random
-    SoundBallLost2 = 5,
-    SoundLevelDone1 = 6,  // one of the two, drawn at random
-    SoundLevelDone2 = 7,
-    SOUND_SLOT_COUNT
-};
+#define QUORVEX_SOUND_SLOT(name, ...) Sound##name,
+enum SoundSlot { QUORVEX_SOUND_SLOTS(QUORVEX_SOUND_SLOT) SOUND_SLOT_COUNT };
+#undef QUORVEX_SOUND_SLOT
 
 enum BrickType { BrickPlain = 0, BrickTough = 1, BrickSteel = 2, BRICK_TYPE_COUNT };
 

@@ -17,16 +17,33 @@ import sys
 
 # Bottom first.
 LAYERS = ["core", "platform", "assets", "playfield", "game", "app"]
-# A system header and the only folder allowed to include it.
-BACK_END_HEADERS = [
-    (re.compile(r"^SDL"), "platform/sdl"),
-    (re.compile(r"^windows\.h$", re.IGNORECASE), "platform/win32"),
-    (re.compile(r"^emscripten"), "platform/web"),
-]
+# Each back end names the system headers only its folder may include, in its
+# platform.cmake: set(QUORVEX_PRIVATE_HEADERS "regex").
+PRIVATE_HEADERS = re.compile(r'set\(\s*QUORVEX_PRIVATE_HEADERS\s+"((?:[^"\\]|\\.)*)"\s*\)')
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.MULTILINE)
 
 
-def faults_of(path, relative):
+def back_end_headers(src):
+    """A system header's pattern and the only folder allowed to include it,
+    for every back end under src/platform that names one."""
+    found = []
+    platforms = os.path.join(src, "platform")
+    if not os.path.isdir(platforms):
+        return found
+    for name in sorted(os.listdir(platforms)):
+        description = os.path.join(platforms, name, "platform.cmake")
+        if not os.path.isfile(description):
+            continue
+        with open(description, encoding="utf-8") as f:
+            match = PRIVATE_HEADERS.search(f.read())
+        if match and match.group(1):
+            # CMake's string escapes: \\ stands for one backslash.
+            pattern = re.sub(r"\\(.)", r"\1", match.group(1))
+            found.append((re.compile(pattern), "platform/" + name))
+    return found
+
+
+def faults_of(path, relative, back_ends):
     layer = relative.split("/")[0]
     faults = []
     with open(path, encoding="utf-8", errors="replace") as f:
@@ -39,7 +56,7 @@ def faults_of(path, relative):
         if bracket == '"' and top in LAYERS and layer in LAYERS:
             if LAYERS.index(top) > LAYERS.index(layer):
                 faults.append("%s: %s includes %s, a layer above it" % (where, layer, header))
-        for pattern, folder in BACK_END_HEADERS:
+        for pattern, folder in back_ends:
             if pattern.match(header) and not relative.startswith(folder + "/"):
                 faults.append("%s: %s belongs to %s only" % (where, header, folder))
     return faults
@@ -117,12 +134,15 @@ def main(argv):
     src = argv[0]
     faults = []
     includes = {}
+    back_ends = back_end_headers(src)
+    if not back_ends:
+        faults.append("no back end under %s/platform names its private headers" % src)
     for folder, _, files in os.walk(src):
         for name in sorted(files):
             if name.endswith((".cpp", ".h")):
                 path = os.path.join(folder, name)
                 relative = os.path.relpath(path, src).replace(os.sep, "/")
-                faults += faults_of(path, relative)
+                faults += faults_of(path, relative, back_ends)
                 includes[relative] = includes_of(path)
     for circle in circles_of(includes):
         faults.append("these need one another: %s" % ", ".join(circle))

@@ -20,6 +20,12 @@ CASES = [
     ("SDL outside its back end", {
         "assets/sound.cpp": ["<SDL.h>"], "platform/sdl/window.cpp": ["<SDL.h>"],
     }, ["assets/sound.cpp:1: SDL.h belongs to platform/sdl only"]),
+    ("windows.h, in any case, outside its back end", {
+        "assets/sound.cpp": ["<Windows.h>"], "platform/win32/window.cpp": ["<windows.h>"],
+    }, ["assets/sound.cpp:1: Windows.h belongs to platform/win32 only"]),
+    ("a header of a back end that names none is free to all", {
+        "assets/sound.cpp": ["<AL/al.h>"],
+    }, []),
     ("two parts whose sources include each other's header", {
         "playfield/ball.h": [], "playfield/ball.cpp": ["playfield/ball.h", "playfield/bonuses.h"],
         "playfield/bonuses.h": [], "playfield/bonuses.cpp": ["playfield/bonuses.h", "playfield/ball.h"],
@@ -35,9 +41,22 @@ CASES = [
     }, []),
 ]
 
+# The back ends of every tree: each names the system headers only it may use,
+# as src/platform/<name>/platform.cmake does.
+BACK_ENDS = {
+    "platform/sdl/platform.cmake": 'set(QUORVEX_PRIVATE_HEADERS "^SDL")\n',
+    "platform/win32/platform.cmake": 'set(QUORVEX_PRIVATE_HEADERS "(?i)^windows\\\\.h$")\n',
+    # One with none of its own: an empty pattern claims no header.
+    "platform/headless/platform.cmake": 'set(QUORVEX_PRIVATE_HEADERS "")\n',
+}
+
 
 def run_checker(tree):
     with tempfile.TemporaryDirectory() as src:
+        for name, text in BACK_ENDS.items():
+            os.makedirs(os.path.join(src, os.path.dirname(name)), exist_ok=True)
+            with open(os.path.join(src, name), "w", encoding="utf-8") as f:
+                f.write(text)
         for name, headers in tree.items():
             path = os.path.join(src, name)
             os.makedirs(os.path.dirname(path), exist_ok=True)

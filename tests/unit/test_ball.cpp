@@ -264,7 +264,7 @@ TEST_F(BallTest, DestroyedBrickSometimesDropsACapsule) {
     uint32_t seed = seedForBonus(5 + 25, true);
     seedRandom(seed);
     for (int i = 0; i < 31; ++i) drawRandom();
-    int kind = drawRandom() % 2;
+    int kind = drawRandom() % CAPSULE_KIND_COUNT;
     seedRandom(seed);
     step();
     ASSERT_EQ(bonuses.count, 1);
@@ -274,7 +274,7 @@ TEST_F(BallTest, DestroyedBrickSometimesDropsACapsule) {
     EXPECT_EQ(b.width, 0.075f);
     EXPECT_EQ(b.height, 0.075f);
     EXPECT_EQ(b.kind, kind);
-    EXPECT_EQ(b.textureSlot, kind == 0 ? 6 : 7);
+    EXPECT_EQ(b.textureSlot, capsuleKinds[kind].picture);
     EXPECT_EQ(randomState, stateAfterDraws(seed, 32));
 }
 

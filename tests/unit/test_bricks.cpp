@@ -83,7 +83,8 @@ TEST_F(BrickTest, PictureFollowsTheType) {
 }
 
 TEST_F(BrickTest, RefusedBricksLeaveEveryTableAsItWas) {
-    EXPECT_FALSE(addBrick(0, 0, 1, 3));
+    // The first type past the known ones, and one below them.
+    EXPECT_FALSE(addBrick(0, 0, 1, BRICK_TYPE_COUNT));
     EXPECT_FALSE(addBrick(0, 0, 1, -1));
     EXPECT_EQ(bricks.count, 0);
     EXPECT_EQ(segments.count, 0);

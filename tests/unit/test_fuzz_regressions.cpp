@@ -12,6 +12,7 @@
 
 #include "app/video_settings.h"
 #include "assets/manifest.h"
+#include "platform/window_probe.h"
 #include "reader_checks.h"
 #include "temp_dir.h"
 

@@ -15,6 +15,7 @@
 #include "core/game_state.h"
 #include "game/totals.h"
 #include "platform/window.h"
+#include "platform/window_probe.h"
 #include "playfield/level.h"
 #include "playfield_reset.h"
 #include "recorder.h"

@@ -3,6 +3,7 @@
 #include "app/video_settings.h"
 #include "core/game_state.h"
 #include "platform/window.h"
+#include "platform/window_probe.h"
 #include "recorder.h"
 #include "temp_dir.h"
 

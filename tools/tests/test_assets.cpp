@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -111,6 +112,8 @@ const PictureFile pictureFiles[] = {
     {"Textures/bonus_fast.bmp", 64, 48, 1, false},  {"Textures/explosion.bmp", 768, 32, 8, false},
     {"Textures/menu.bmp", 1024, 512, 1, true},
 };
+// One row for each picture slot: a slot added to the catalogue needs its row.
+static_assert(std::size(pictureFiles) == TEXTURE_SLOT_COUNT - 1);
 
 TEST(Pictures, HaveTheirSizesFramesAndTransparency) {
     for (const PictureFile& file : pictureFiles) {
@@ -465,6 +468,73 @@ TEST(GameFolder, GeneratorWritesTheSameFilesEveryRun) {
                 readFile(std::string(QUORVEX_ICON_DIR) + "/" + svg));
     std::filesystem::remove_all(dir);
 }
+// The build's check of a Setting.ini against the slot catalogue: the shipped
+// file passes, and a file that has slots out of order, too few or too many
+// stops the build naming the line.
+TEST(GameFolder, ManifestCheckHoldsSettingIniToTheCatalogue) {
+    std::ifstream shipped(QUORVEX_MANIFEST_PATH);
+    std::vector<std::string> words;
+    for (std::string word; shipped >> word;) words.push_back(word);
+    ASSERT_EQ(words[0], std::to_string(TEXTURE_SLOT_COUNT - 1));
+    auto joined = [](std::vector<std::string> w) {
+        std::string text;
+        for (const std::string& word : w) text += word + "\n";
+        return text;
+    };
+    std::vector<std::string> swapped = words;
+    std::swap(swapped[1], swapped[2]);
+    std::vector<std::string> fewer = words;
+    fewer[0] = std::to_string(TEXTURE_SLOT_COUNT - 2);
+    fewer.erase(fewer.begin() + TEXTURE_SLOT_COUNT - 1);
+    std::vector<std::string> extraSound = words;
+    size_t soundCount = TEXTURE_SLOT_COUNT;
+    extraSound[soundCount] = std::to_string(SOUND_SLOT_COUNT + 1);
+    extraSound.insert(extraSound.begin() + soundCount + 1 + SOUND_SLOT_COUNT, "Sounds/new.wav");
+    struct Case {
+        const char* name;
+        std::string text;
+        int status;
+        std::vector<std::string> mentions;
+    };
+    const Case cases[] = {
+        {"shipped", joined(words), 0, {}},
+        {"swapped", joined(swapped), 1, {"picture 1 is " + words[2], "picture 2 is " + words[1]}},
+        {"fewer",
+         joined(fewer),
+         1,
+         {fewer[0] + " pictures named; the catalogue has " + words[0] + " slots"}},
+        {"extra_sound",
+         joined(extraSound),
+         1,
+         {extraSound[soundCount] + " sounds named; the catalogue has " + words[soundCount] +
+          " slots"}},
+        {"empty", "", 1, {"no count of pictures"}},
+    };
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("quorvex_manifest_check_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::path manifest = dir / (std::string(c.name) + ".ini");
+        std::ofstream(manifest) << c.text;
+        std::filesystem::path said = dir / (std::string(c.name) + ".err");
+        std::string command =
+            std::string(MANIFEST_CHECK_PATH) + " " + manifest.string() + " 2>" + said.string();
+        int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.status);
+        std::vector<uint8_t> bytes = readFile(said.string());
+        std::string text(bytes.begin(), bytes.end());
+        for (const std::string& piece : c.mentions) {
+            EXPECT_NE(text.find(piece), std::string::npos) << piece << " in: " << text;
+        }
+        if (c.status == 0) {
+            EXPECT_EQ(text, "");
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
+
 // The scalable icon shows the same picture as the painted ones: drawn at 64
 // pixels by ImageMagick, it is close to the painted 64 pixel icon.
 TEST(GameFolder, ScalableIconLooksLikeThePaintedOne) {

@@ -1,5 +1,7 @@
 #include "platform/files.h"
 
+#include "platform/shared/posix_files.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -83,7 +85,7 @@ bool replaceFileAtomically(const char* path, const char* data, size_t length) {
         fsync(folderFd);
         close(folderFd);
     }
-    return true;
+    return afterFileReplaced(path);
 }
 
 FILE* openRegularFile(const char* path) {
@@ -146,6 +148,7 @@ bool isFileWritable(const char* path) {
 
 bool lockFile(const char* lockPath, FileLock* lock) {
     lock->handle = -1;
+    beforeFileLock();
     // O_NONBLOCK: a FIFO put in the lock file's place must not hang the open.
     int fd = open(lockPath, O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0) return false;

@@ -1,4 +1,5 @@
 #include "platform/window.h"
+#include "platform/window_probe.h"
 
 #include <cstdio>
 #include <cstring>

@@ -15,6 +15,7 @@
 #include "platform/frame_timing.h"
 #include "platform/gl.h"
 #include "platform/window.h"
+#include "platform/window_probe.h"
 
 namespace {
 TEST(GameWindow, BorderlessAtTheTopLeftWithTheConfiguredSize) {

@@ -1,0 +1,13 @@
+#pragma once
+// What a back end adds to the POSIX file functions of posix_files.cpp, which
+// calls these two hooks. A back end whose files are the system's own links
+// plain_file_hooks.cpp, where both do nothing; one whose file system lives in
+// memory keeps its lasting files through them (web/files.cpp).
+
+// lockFile calls it before it takes the lock: the moment to read back files
+// another process may have changed.
+void beforeFileLock();
+
+// replaceFileAtomically calls it once the new file is in place. False (errno
+// set) fails the replace: the file may not outlast the process.
+bool afterFileReplaced(const char* path);
