@@ -53,16 +53,16 @@ void drawItem(const MenuItem& item) {
     drawText(1, item.x + item.labelOffsetX, item.y + item.labelOffsetY, "%s", item.label);
 }
 
-void drawPanelTexts() {
+void drawPanelTexts(const MenuView& view) {
     glColor4f(1, 0, 0, 1);
-    if (gameState.scoresPanelOpen) {
+    if (view.scoresPanelOpen) {
         drawText(0, -0.125f, 0.35f, "Scores : ");
         drawText(0, -0.45f, 0.25f, "All count scores : ");
-        drawText(0, 0.25f, 0.25f, "%d", gameState.totalScore);
+        drawText(0, 0.25f, 0.25f, "%d", view.totalScore);
         drawText(0, -0.45f, 0.2f, "All destroy bricks : ");
-        drawText(0, 0.25f, 0.2f, "%d", gameState.totalBricks);
+        drawText(0, 0.25f, 0.2f, "%d", view.totalBricks);
     }
-    if (gameState.creditsPanelOpen) {
+    if (view.creditsPanelOpen) {
         for (const PanelText& line : creditsTexts) drawText(0, line.x, line.y, "%s", line.text);
     }
 }
@@ -73,9 +73,9 @@ void drawFooter() {
     drawText(1, -0.19f, -0.96f, "Quorvex %s", QUORVEX_VERSION);
 }
 
-void drawMenuCursor() {
+void drawMenuCursor(const MenuView& view) {
     double px, py;
-    cursorToNdc(gameState.cursorX, gameState.cursorY, &px, &py);
+    cursorToNdc(view.cursorX, view.cursorY, &px, &py);
     float x = static_cast<float>(px), y = static_cast<float>(py);
     glEnable(GL_TEXTURE_2D);
     bindTextureSlotForQuad(TextureBall, 1.0f / textureFrames[TextureBall], 0.1f, 0.1f);
@@ -158,7 +158,17 @@ void updateMenuHover() {
     }
 }
 
-void drawMenu() {
+MenuView currentMenuView() {
+    return MenuView{.items = menuItems,
+                    .scoresPanelOpen = gameState.scoresPanelOpen,
+                    .creditsPanelOpen = gameState.creditsPanelOpen,
+                    .totalScore = gameState.totalScore,
+                    .totalBricks = gameState.totalBricks,
+                    .cursorX = gameState.cursorX,
+                    .cursorY = gameState.cursorY};
+}
+
+void drawMenu(const MenuView& view) {
     // Opaque: the picture hides the frozen playfield and the HUD.
     glDisable(GL_BLEND);
     bindTextureSlotForQuad(TextureMenu, 1.0f, 2.0f, 2.0f);
@@ -167,10 +177,10 @@ void drawMenu() {
     glEnable(GL_BLEND);
     glDisable(GL_TEXTURE_2D);
 
-    for (int i = 0; i < menuItems.count; ++i) drawItem(menuItems[i]);
-    drawPanelTexts();
+    for (int i = 0; i < view.items.count; ++i) drawItem(view.items[i]);
+    drawPanelTexts(view);
     drawFooter();
-    drawMenuCursor();
+    drawMenuCursor(view);
 }
 
 void handleMenuClicks() {
@@ -223,6 +233,11 @@ void openMenuOnFocusLoss() {
     gameState.savedCursorY = gameState.cursorY;
 }
 
-void readCursor() {
-    getCursorPosition(&gameState.cursorX, &gameState.cursorY);
+void setMenuCursor(int x, int y) {
+    gameState.cursorX = x;
+    gameState.cursorY = y;
+}
+
+int playCursorX(int cursorX) {
+    return gameState.menuVisible ? gameState.savedCursorX : cursorX;
 }

@@ -53,8 +53,8 @@ void updateBonuses() {
     for (int i = 0; i < bonuses.count; ++i) bonuses[i].y -= gameState.dt * 0.5f;
 }
 
-void drawBonuses() {
-    for (int i = 0; i < bonuses.count; ++i) drawBonus(bonuses[i]);
+void drawBonuses(const EntityTable<Bonus, MAX_BONUSES>& shown) {
+    for (int i = 0; i < shown.count; ++i) drawBonus(shown[i]);
 }
 
 void catchBonuses() {

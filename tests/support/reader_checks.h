@@ -196,7 +196,7 @@ inline std::string playLevelWithoutDrawing(int frames, float dt) {
         for (int i = 0; i < balls.count; ++i) updateBall(i);
         syncBallSprites();
         updateBrickWobble();
-        updatePaddles();
+        updatePaddles(gameState.cursorX);
         animateSprites();
         updateParticles();
         countBricksLeft();
