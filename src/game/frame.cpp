@@ -1,6 +1,5 @@
 #include "game/frame.h"
 
-#include "assets/quad.h"
 #include "assets/starfield.h"
 #include "assets/text.h"
 #include "assets/textures.h"
@@ -9,7 +8,6 @@
 #include "game/flow.h"
 #include "game/menu.h"
 #include "platform/cursor.h"
-#include "platform/gl.h"
 #include "platform/lines.h"
 #include "platform/window.h"
 #include "playfield/ball.h"
@@ -19,33 +17,35 @@
 #include "playfield/paddle.h"
 #include "playfield/particles.h"
 #include "playfield/sprites.h"
+#include "render/draw.h"
+#include "render/quad.h"
 
 namespace {
 void drawBackground() {
-    glColor4f(1, 1, 1, 1);
+    setColour(1, 1, 1, 1);
     // The sky's texture has no alpha channel, so blending it gives the pixels
     // of drawing it opaque, and it covers the whole window: opaque, it needs
     // neither the blend nor a clear before it.
     if (drawShortcuts)
-        glDisable(GL_BLEND);
+        setBlending(false);
     else
-        glEnable(GL_BLEND);
+        setBlending(true);
     // Every frame leaves texturing on, but the very first one finds it off.
-    glEnable(GL_TEXTURE_2D);
+    setTexturing(true);
     bindTextureForQuad(starfieldTexture, 1, 2, 2);
     drawFullScreenQuad();
-    glEnable(GL_BLEND);
+    setBlending(true);
 }
 
 void drawHudBar() {
-    glDisable(GL_TEXTURE_2D);
-    glColor4f(0.5f, 0.25f, 0, 0.25f);
-    glBegin(GL_QUADS);
-    glVertex2f(-1, PLAYFIELD_TOP);
-    glVertex2f(-1, 1);
-    glVertex2f(1, 1);
-    glVertex2f(1, PLAYFIELD_TOP);
-    glEnd();
+    setTexturing(false);
+    setColour(0.5f, 0.25f, 0, 0.25f);
+    beginQuads();
+    vertex(-1, PLAYFIELD_TOP);
+    vertex(-1, 1);
+    vertex(1, 1);
+    vertex(1, PLAYFIELD_TOP);
+    endQuads();
     const float outline[4][2] = {{-1, PLAYFIELD_TOP}, {-1, 0.99f}, {1, 0.99f}, {1, PLAYFIELD_TOP}};
     drawLineLoop(outline, 4, 5);
 }
@@ -70,18 +70,18 @@ void updatePlayfield(int paddleCursorX) {
 }
 
 void drawHudTexts() {
-    glDisable(GL_TEXTURE_2D);
-    glColor4f(1, 0, 0, 0.5f);
+    setTexturing(false);
+    setColour(1, 0, 0, 0.5f);
     drawText(0, -0.925f, 0.9125f, "Scores : %d", gameState.score);
-    glColor4f(0, 1, 0, 0.5f);
+    setColour(0, 1, 0, 0.5f);
     drawText(0, 0.4f, 0.9125f, "Bricks left : %d", gameState.bricksLeft);
-    glColor4f(1, 1, 1, 0.5f);
+    setColour(1, 1, 1, 0.5f);
     drawText(0, -0.3f, 0.9125f, "Count lives : %d", gameState.lives);
-    glEnable(GL_TEXTURE_2D);
+    setTexturing(true);
 }
 
 void clearUnlessCovered() {
-    if (!drawShortcuts) glClear(GL_COLOR_BUFFER_BIT);
+    if (!drawShortcuts) clearFrame();
 }
 
 // What a frame shows that its own steps take away before it ends: the
@@ -130,8 +130,8 @@ void drawGame() {
     clearUnlessCovered();
     drawBackground();
     drawHudBar();
-    glEnable(GL_TEXTURE_2D);
-    glColor4f(1, 1, 1, 1);
+    setTexturing(true);
+    setColour(1, 1, 1, 1);
     drawSprites();
     drawBonuses(view.capsules);
     drawParticles();

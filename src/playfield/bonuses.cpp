@@ -1,6 +1,5 @@
 #include "playfield/bonuses.h"
 
-#include "assets/quad.h"
 #include "assets/sound.h"
 #include "assets/textures.h"
 #include "core/game_state.h"
@@ -9,6 +8,7 @@
 #include "playfield/kinds.h"
 #include "playfield/paddle.h"
 #include "playfield/points.h"
+#include "render/quad.h"
 
 namespace {
 void drawBonus(const Bonus& b) {

@@ -9,7 +9,6 @@
 #include <cstdlib>
 
 #include "app/app.h"
-#include "assets/quad.h"
 #include "assets/starfield.h"
 #include "assets/textures.h"
 #include "bench_scene.h"
@@ -24,6 +23,7 @@
 #include "playfield/level.h"
 #include "playfield/playfield.h"
 #include "playfield/sprites.h"
+#include "render/quad.h"
 
 namespace {
 constexpr int WIDTH = 1280;

@@ -16,7 +16,7 @@ import re
 import sys
 
 # Bottom first.
-LAYERS = ["core", "platform", "assets", "playfield", "game", "app"]
+LAYERS = ["core", "platform", "render", "assets", "playfield", "game", "app"]
 # A system header and the only folder allowed to include it.
 BACK_END_HEADERS = [
     (re.compile(r"^SDL"), "platform/sdl"),
