@@ -6,9 +6,6 @@
 
 #include "assets/bmp.h"
 
-unsigned textureIds[MAX_TEXTURES];
-int textureCount;
-
 void convertToRgba(const unsigned char* rgb, int pixelCount, unsigned char* rgba) {
     for (int i = 0; i < pixelCount; ++i) {
         const unsigned char* in = rgb + 3 * i;
@@ -21,7 +18,7 @@ void convertToRgba(const unsigned char* rgb, int pixelCount, unsigned char* rgba
 }
 
 void loadTexture(const char* path, const char* refusal) {
-    if (textureCount >= MAX_TEXTURES - 1) {
+    if (media.textureCount >= MAX_TEXTURES - 1) {
         std::fprintf(stderr, "Quorvex: no texture slot left for %s\n", path);
         return;
     }
@@ -31,18 +28,18 @@ void loadTexture(const char* path, const char* refusal) {
         reportBmpOpenFailure(path, refusal);
     else
         decoded = readBmpImage(path, &image);
-    int slot = ++textureCount;
+    int slot = ++media.textureCount;
     if (!decoded) return;  // the reader has said why; the slot stays reserved
     // One pixel more than the picture: GLU reads up to one pixel past the end
     // when it rescales a picture whose height is not a power of two.
     std::vector<unsigned char> rgba(static_cast<size_t>(image.width) * image.height * 4 + 4);
     convertToRgba(image.pixels.data(), image.width * image.height, rgba.data());
-    textureIds[slot] = uploadMipmappedTexture(rgba.data(), image.width, image.height, true);
+    media.textureIds[slot] = uploadMipmappedTexture(rgba.data(), image.width, image.height, true);
 }
 
 namespace {
 unsigned nameOfSlot(int slot) {
-    return (slot >= 0 && slot < MAX_TEXTURES) ? textureIds[slot] : 0;
+    return (slot >= 0 && slot < MAX_TEXTURES) ? media.textureIds[slot] : 0;
 }
 }  // namespace
 

@@ -1,12 +1,9 @@
 #pragma once
 // The texture slots that the asset manifest fills in its order.
 
+#include "assets/media.h"
 #include "render/texture.h"
 
-constexpr int MAX_TEXTURES = 64;  // slot 0 is never filled
-
-extern unsigned textureIds[MAX_TEXTURES];
-extern int textureCount;
 // Decodes a BMP into the next slot. A file that cannot be read keeps its slot
 // (texture name 0), so the slots after it keep their meaning. With `refusal`
 // the file is not read: the slot fails as an unopenable file does, for that reason.

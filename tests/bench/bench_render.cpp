@@ -207,7 +207,7 @@ void BM_BricksInOneDraw(benchmark::State& state) {
         state.SkipWithError("the worst-case scene did not load");
         return;
     }
-    unsigned brickTexture = textureIds[TextureBrickPlain];
+    unsigned brickTexture = media.textureIds[TextureBrickPlain];
     glBindTexture(GL_TEXTURE_2D, brickTexture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     state.range(0) ? GL_LINEAR : GL_LINEAR_MIPMAP_LINEAR);
