@@ -23,26 +23,25 @@
 #include "platform/clock.h"
 #include "platform/cursor.h"
 #include "platform/frame_timing.h"
-#include "platform/gl.h"
 #include "platform/services.h"
 #include "platform/signals.h"
 #include "platform/window.h"
 #include "playfield/level.h"
+#include "render/draw.h"
 
 void startUp() {
     // 1 and 4: createGameWindow has made the render context current before it
     // dispatches the creation message.
-    initAudio();                       // 2
-    hideSystemCursor();                // 3
-    loadAssetManifest("Setting.ini");  // 5
-    readTotals();                      // 6
-    readOptions();                     // the sound as the player left it
-    loadLevel(startUpLevel());         // 7: a fixed path, not the list's first entry
-    setScoreAndLives(0, 3);            // 8
-    addMenuButtons();                  // 9
-    gameState.menuVisible = true;      // 10
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);  // 11
-    glEnable(GL_BLEND);
+    initAudio();                                 // 2
+    hideSystemCursor();                          // 3
+    loadAssetManifest("Setting.ini");            // 5
+    readTotals();                                // 6
+    readOptions();                               // the sound as the player left it
+    loadLevel(startUpLevel());                   // 7: a fixed path, not the list's first entry
+    setScoreAndLives(0, 3);                      // 8
+    addMenuButtons();                            // 9
+    gameState.menuVisible = true;                // 10
+    startDrawing();                              // 11
     createFontsForWidth(gameState.screenWidth);  // 12
     seedRandom(tickCount());  // 13: the first level's wobble is drawn before this
     buildStarfield();         // 14

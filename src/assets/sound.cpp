@@ -6,10 +6,6 @@
 #include "assets/wav.h"
 #include "platform/openal.h"
 
-unsigned soundBuffers[MAX_SOUNDS];
-unsigned soundSources[MAX_SOUNDS];
-int soundCount;
-
 namespace {
 ALCdevice* audioDevice = nullptr;
 ALCcontext* audioContext = nullptr;
@@ -39,31 +35,32 @@ int openAlFormat(int channels, int bitsPerSample) {
 }
 
 void loadSound(const char* path, const char* refusal) {
-    if (soundCount >= MAX_SOUNDS) {
+    if (media.soundCount >= MAX_SOUNDS) {
         std::fprintf(stderr, "Quorvex: no sound slot left for %s\n", path);
         return;
     }
-    int slot = soundCount++;
+    int slot = media.soundCount++;
     if (!audioAvailable()) return;  // the slot is taken but stays silent
-    openAl.genBuffers(1, &soundBuffers[slot]);
+    openAl.genBuffers(1, &media.soundBuffers[slot]);
     WavSound sound;
     std::string why = refusal ? refusal : "";
     if (!refusal && readWavSound(path, &sound, &why)) {
-        openAl.bufferData(soundBuffers[slot], openAlFormat(sound.channels, sound.bitsPerSample),
-                          sound.samples.data(), static_cast<ALsizei>(sound.samples.size()),
-                          sound.rate);
+        openAl.bufferData(media.soundBuffers[slot],
+                          openAlFormat(sound.channels, sound.bitsPerSample), sound.samples.data(),
+                          static_cast<ALsizei>(sound.samples.size()), sound.rate);
     } else {
         std::fprintf(stderr, "Quorvex: sound %s stays silent: %s\n", path, why.c_str());
     }
-    openAl.genSources(1, &soundSources[slot]);
-    openAl.sourcei(soundSources[slot], AL_BUFFER, static_cast<ALint>(soundBuffers[slot]));
+    openAl.genSources(1, &media.soundSources[slot]);
+    openAl.sourcei(media.soundSources[slot], AL_BUFFER,
+                   static_cast<ALint>(media.soundBuffers[slot]));
 }
 
 void setSoundMuted(bool mute) {
     muted = mute;
     if (!mute || !audioAvailable()) return;
     // What is playing goes quiet at once too, not only what comes next.
-    for (int slot = 0; slot < soundCount; ++slot) openAl.sourceStop(soundSources[slot]);
+    for (int slot = 0; slot < media.soundCount; ++slot) openAl.sourceStop(media.soundSources[slot]);
 }
 
 bool soundMuted() {
@@ -71,6 +68,6 @@ bool soundMuted() {
 }
 
 void playSound(int slot) {
-    if (muted || !audioAvailable() || slot < 0 || slot >= soundCount) return;
-    openAl.sourcePlay(soundSources[slot]);
+    if (muted || !audioAvailable() || slot < 0 || slot >= media.soundCount) return;
+    openAl.sourcePlay(media.soundSources[slot]);
 }

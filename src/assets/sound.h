@@ -2,11 +2,7 @@
 // Sound slots: one OpenAL buffer and one source each. Without an audio device
 // every call is skipped and the game is silent.
 
-constexpr int MAX_SOUNDS = 12;
-
-extern unsigned soundBuffers[MAX_SOUNDS];
-extern unsigned soundSources[MAX_SOUNDS];
-extern int soundCount;
+#include "assets/media.h"
 
 // Opens the default device and makes a context current; returns false (and
 // leaves sound off) when there is no device.

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "core/random.h"
-#include "platform/gl.h"
+#include "render/texture.h"
 
 namespace {
 // Static storage: the sky exists for the whole run and can never fail to allocate.
@@ -43,10 +43,6 @@ void fillStarfield() {
 
 void buildStarfield() {
     fillStarfield();
-    glGenTextures(1, &starfieldTexture);
-    glBindTexture(GL_TEXTURE_2D, starfieldTexture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    gluBuild2DMipmaps(GL_TEXTURE_2D, 3, STARFIELD_SIZE, STARFIELD_SIZE, GL_RGB, GL_UNSIGNED_BYTE,
-                      starfieldPixels);
+    starfieldTexture =
+        uploadMipmappedTexture(starfieldPixels, STARFIELD_SIZE, STARFIELD_SIZE, false);
 }

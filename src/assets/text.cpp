@@ -6,9 +6,6 @@
 
 #include "platform/bitmap_font.h"
 
-unsigned fontBases[MAX_FONTS];
-int fontCount;
-
 namespace {
 // The browser's build sets it: its canvas has the width of the device pixels
 // it covers.
@@ -24,15 +21,15 @@ struct FontSize {
 FontSize fontSizes[MAX_FONTS];
 
 bool hasFont(int fontSlot) {
-    return fontSlot >= 0 && fontSlot < MAX_FONTS && fontBases[fontSlot] != 0;
+    return fontSlot >= 0 && fontSlot < MAX_FONTS && media.fontBases[fontSlot] != 0;
 }
 }  // namespace
 
 void createFont(int height, int width) {
-    if (fontCount >= MAX_FONTS) return;
-    fontBases[fontCount] = createBitmapFont(height, width);
-    fontSizes[fontCount] = {height, width};
-    ++fontCount;
+    if (media.fontCount >= MAX_FONTS) return;
+    media.fontBases[media.fontCount] = createBitmapFont(height, width);
+    fontSizes[media.fontCount] = {height, width};
+    ++media.fontCount;
 }
 
 const FontSizes* fontSizesForWidth(unsigned screenWidth, bool anyWidth) {
@@ -58,8 +55,8 @@ void createFontsForWidth(unsigned screenWidth) {
 }
 
 void replaceFontsForWidth(unsigned screenWidth) {
-    fontCount = 0;
-    for (unsigned& base : fontBases) base = 0;
+    media.fontCount = 0;
+    for (unsigned& base : media.fontBases) base = 0;
     createFontsForWidth(screenWidth);
 }
 
@@ -79,5 +76,5 @@ void drawText(int fontSlot, float x, float y, const char* format, ...) {
     va_end(args);
     if (length <= 0 || !hasFont(fontSlot)) return;
     if (length > 255) length = 255;
-    drawBitmapText(fontBases[fontSlot], x, y, text, length);
+    drawBitmapText(media.fontBases[fontSlot], x, y, text, length);
 }

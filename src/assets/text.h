@@ -1,7 +1,7 @@
 #pragma once
 // Bitmap-font text drawn at a position in normalised device coordinates.
 
-constexpr int MAX_FONTS = 8;
+#include "assets/media.h"
 
 // The small and large font of each screen width the game knows: cell height
 // and character width in pixels.
@@ -25,9 +25,6 @@ constexpr FontSizes BROWSER_FONT_SIZE_TABLE[] = {
 // only its own widths, the browser's (anyWidth) every width above 0. Null for
 // a width without fonts.
 const FontSizes* fontSizesForWidth(unsigned screenWidth, bool anyWidth);
-
-extern unsigned fontBases[MAX_FONTS];
-extern int fontCount;
 
 void createFont(int height, int width);
 // The cell height of a font and the width of a text in it, in pixels; 0 for a

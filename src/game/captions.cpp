@@ -5,7 +5,7 @@
 
 #include "assets/text.h"
 #include "core/game_state.h"
-#include "platform/gl.h"
+#include "render/draw.h"
 
 // Centred on the playfield, which is open in the middle of every level.
 const CaptionArea playCaptionArea = {-1.0f, -0.2f, 1.0f, 0.2f};
@@ -64,12 +64,12 @@ void drawShadowedLine(int fontSlot, float centreX, float baseline, const char* t
     float x = centreX - textPixelWidth(fontSlot, text) * pixelX / 2;
     static const int halo[][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0},
                                   {1, 0},   {-1, 1}, {0, 1},  {1, 1}};
-    glColor4f(0, 0, 0, 0.45f * alpha);
+    setColour(0, 0, 0, 0.45f * alpha);
     for (const auto& d : halo)
         drawText(fontSlot, x + d[0] * pixelX, baseline + d[1] * pixelY, "%s", text);
-    glColor4f(0, 0, 0, 0.6f * alpha);
+    setColour(0, 0, 0, 0.6f * alpha);
     drawText(fontSlot, x + 2 * pixelX, baseline - 2 * pixelY, "%s", text);
-    glColor4f(r, g, b, alpha);
+    setColour(r, g, b, alpha);
     drawText(fontSlot, x, baseline, "%s", text);
 }
 
@@ -84,14 +84,14 @@ void drawCaption(const Caption& caption) {
     float top = (area.top + area.bottom) / 2 + blockPixels * pixelY / 2;
     float centreX = (area.left + area.right) / 2;
     // Each baseline lies about three quarters down its character cell.
-    glDisable(GL_TEXTURE_2D);
+    setTexturing(false);
     drawShadowedLine(LARGE_FONT, centreX, top - 0.75f * large * pixelY, caption.headline, 1, 0.85f,
                      0.35f, caption.alpha);
     if (hasSubline) {
         drawShadowedLine(SMALL_FONT, centreX, top - (large + 2 + 0.75f * small) * pixelY,
                          caption.subline, 1, 1, 1, 0.9f * caption.alpha);
     }
-    glEnable(GL_TEXTURE_2D);
+    setTexturing(true);
 }
 
 void setCaption(Caption* caption, const CaptionArea& area, const char* headline,

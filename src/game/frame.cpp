@@ -1,6 +1,5 @@
 #include "game/frame.h"
 
-#include "assets/quad.h"
 #include "assets/starfield.h"
 #include "assets/text.h"
 #include "assets/textures.h"
@@ -8,7 +7,7 @@
 #include "game/captions.h"
 #include "game/flow.h"
 #include "game/menu.h"
-#include "platform/gl.h"
+#include "platform/cursor.h"
 #include "platform/lines.h"
 #include "platform/window.h"
 #include "playfield/ball.h"
@@ -18,33 +17,35 @@
 #include "playfield/paddle.h"
 #include "playfield/particles.h"
 #include "playfield/sprites.h"
+#include "render/draw.h"
+#include "render/quad.h"
 
 namespace {
 void drawBackground() {
-    glColor4f(1, 1, 1, 1);
+    setColour(1, 1, 1, 1);
     // The sky's texture has no alpha channel, so blending it gives the pixels
     // of drawing it opaque, and it covers the whole window: opaque, it needs
     // neither the blend nor a clear before it.
     if (drawShortcuts)
-        glDisable(GL_BLEND);
+        setBlending(false);
     else
-        glEnable(GL_BLEND);
+        setBlending(true);
     // Every frame leaves texturing on, but the very first one finds it off.
-    glEnable(GL_TEXTURE_2D);
+    setTexturing(true);
     bindTextureForQuad(starfieldTexture, 1, 2, 2);
     drawFullScreenQuad();
-    glEnable(GL_BLEND);
+    setBlending(true);
 }
 
 void drawHudBar() {
-    glDisable(GL_TEXTURE_2D);
-    glColor4f(0.5f, 0.25f, 0, 0.25f);
-    glBegin(GL_QUADS);
-    glVertex2f(-1, PLAYFIELD_TOP);
-    glVertex2f(-1, 1);
-    glVertex2f(1, 1);
-    glVertex2f(1, PLAYFIELD_TOP);
-    glEnd();
+    setTexturing(false);
+    setColour(0.5f, 0.25f, 0, 0.25f);
+    beginQuads();
+    vertex(-1, PLAYFIELD_TOP);
+    vertex(-1, 1);
+    vertex(1, 1);
+    vertex(1, PLAYFIELD_TOP);
+    endQuads();
     const float outline[4][2] = {{-1, PLAYFIELD_TOP}, {-1, 0.99f}, {1, 0.99f}, {1, PLAYFIELD_TOP}};
     drawLineLoop(outline, 4, 5);
 }
@@ -55,11 +56,11 @@ void restBallOnPaddle() {
     balls[0].y = static_cast<float>(static_cast<double>(paddles[0].y) + 0.025);
 }
 
-void updatePlayfield() {
+void updatePlayfield(int paddleCursorX) {
     updateBalls();
     syncBallSprites();
     updateBrickWobble();
-    updatePaddles();
+    updatePaddles(paddleCursorX);
     animateSprites();
     updateBonuses();
     updateParticles();
@@ -69,55 +70,75 @@ void updatePlayfield() {
 }
 
 void drawHudTexts() {
-    glDisable(GL_TEXTURE_2D);
-    glColor4f(1, 0, 0, 0.5f);
+    setTexturing(false);
+    setColour(1, 0, 0, 0.5f);
     drawText(0, -0.925f, 0.9125f, "Scores : %d", gameState.score);
-    glColor4f(0, 1, 0, 0.5f);
+    setColour(0, 1, 0, 0.5f);
     drawText(0, 0.4f, 0.9125f, "Bricks left : %d", gameState.bricksLeft);
-    glColor4f(1, 1, 1, 0.5f);
+    setColour(1, 1, 1, 0.5f);
     drawText(0, -0.3f, 0.9125f, "Count lives : %d", gameState.lives);
-    glEnable(GL_TEXTURE_2D);
+    setTexturing(true);
 }
 
 void clearUnlessCovered() {
-    if (!drawShortcuts) glClear(GL_COLOR_BUFFER_BIT);
+    if (!drawShortcuts) clearFrame();
 }
 
-// The frame's steps up to its first draw, after the Escape step and the
-// cursor reading: what they leave is what the frame shows.
-void updateBeforeDrawing() {
-    updatePlayfield();
+// What a frame shows that its own steps take away before it ends: the
+// capsules before the paddle caught some and the bottom took others, and the
+// menu before a click acted on it.
+struct FrameView {
+    EntityTable<Bonus, MAX_BONUSES> capsules;
+    bool menuShown;
+    MenuView menu;  // while menuShown
+};
+FrameView view;
+
+struct FrameInput {
+    int cursorX, cursorY;
+};
+
+FrameInput readFrameInput() {
+    FrameInput input{};
+    getCursorPosition(&input.cursorX, &input.cursorY);
+    return input;
+}
+
+// Every step of the frame that changes the game, in the game's order.
+void advanceFrame() {
+    handleEscape();
+    // After the toggle, which may have put the pointer back.
+    FrameInput input = readFrameInput();
+    setMenuCursor(input.cursorX, input.cursorY);
+    updatePlayfield(playCursorX(input.cursorX));
     updateCaptions();
-}
-
-// The rest of the frame: the playfield drawn, then the menu or the
-// level-complete check. Without drawing it keeps every step that changes the
-// game, in the same order.
-void drawAndFinish(bool draw) {
-    if (draw) {
-        clearUnlessCovered();
-        drawBackground();
-        drawHudBar();
-        glEnable(GL_TEXTURE_2D);
-        glColor4f(1, 1, 1, 1);
-        drawSprites();
-        drawBonuses();
-    }
-    // Between the capsules and the score that counts them.
+    view.capsules = bonuses;
+    // Before the score that counts the caught capsules is drawn.
     catchBonuses();
-    if (draw) {
-        drawParticles();
-        drawHudTexts();
-    }
-    if (gameState.menuVisible) {
+    view.menuShown = gameState.menuVisible;
+    if (view.menuShown) {
         updateMenuHover();
-        if (draw) drawMenu();
+        view.menu = currentMenuView();
         handleMenuClicks();
     } else {
         checkLevelComplete();
     }
+}
+
+// Draws what the frame's steps left, with the view they kept; changes nothing.
+void drawGame() {
+    clearUnlessCovered();
+    drawBackground();
+    drawHudBar();
+    setTexturing(true);
+    setColour(1, 1, 1, 1);
+    drawSprites();
+    drawBonuses(view.capsules);
+    drawParticles();
+    drawHudTexts();
+    if (view.menuShown) drawMenu(view.menu);
     // Over everything else, the menu included.
-    if (draw) drawCaptions();
+    drawCaptions();
 }
 
 // Everything a menu frame shows that can change: the menu's picture hides
@@ -156,31 +177,22 @@ bool presentedMenu;
 }  // namespace
 
 void drawFrame() {
-    handleEscape();
-    readCursor();
-    updateBeforeDrawing();
-    drawAndFinish(true);
+    advanceFrame();
+    drawGame();
 }
 
 bool drawFrameIfChanged(bool messagesSinceLastFrame) {
-    handleEscape();
-    readCursor();
-    // Judged after the update, so a caption fading by the clock is seen in
-    // the frame that changes it.
-    updateBeforeDrawing();
+    advanceFrame();
     // Holding the button acts on the menu every frame, and any event (motion,
     // a key, the window shown again) may change what must be on screen.
-    bool idle = gameState.menuVisible && presentedMenu && !gameState.mouseHeld &&
+    bool idle = view.menuShown && presentedMenu && !gameState.mouseHeld &&
                 !messagesSinceLastFrame && menuLook() == presentedLook;
-    drawAndFinish(!idle);
-    if (!idle) {
-        // The look is only compared while the presented frame shows the menu.
-        presentedMenu = gameState.menuVisible;
-        if (presentedMenu) presentedLook = menuLook();
-    } else if (!gameState.menuVisible || !(menuLook() == presentedLook)) {
-        presentedMenu = false;  // the steps changed what is shown: draw the next frame
-    }
-    return !idle;
+    if (idle) return false;
+    drawGame();
+    // The look is only compared while the presented frame shows the menu.
+    presentedMenu = gameState.menuVisible;
+    if (presentedMenu) presentedLook = menuLook();
+    return true;
 }
 
 bool menuStandsStill() {

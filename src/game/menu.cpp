@@ -2,17 +2,17 @@
 
 #include <cstring>
 
-#include "assets/quad.h"
 #include "assets/text.h"
 #include "assets/textures.h"
 #include "core/game_state.h"
 #include "game/flow.h"
 #include "game/totals.h"
 #include "platform/cursor.h"
-#include "platform/gl.h"
 #include "platform/lines.h"
 #include "platform/services.h"
 #include "playfield/kinds.h"
+#include "render/draw.h"
+#include "render/quad.h"
 
 EntityTable<MenuItem, MAX_MENU_ITEMS> menuItems;
 
@@ -38,48 +38,48 @@ void drawItemBox(const MenuItem& item, float lineAlpha) {
     float left = item.x - item.width / 2, right = item.x + item.width / 2;
     float bottom = item.y - item.height / 2, top = item.y + item.height / 2;
     const float corners[4][2] = {{left, bottom}, {left, top}, {right, top}, {right, bottom}};
-    glBegin(GL_QUADS);
-    for (const auto& corner : corners) glVertex2f(corner[0], corner[1]);
-    glEnd();
-    glColor4f(item.r, item.g, item.b, lineAlpha);
+    beginQuads();
+    for (const auto& corner : corners) vertex(corner[0], corner[1]);
+    endQuads();
+    setColour(item.r, item.g, item.b, lineAlpha);
     drawLineLoop(corners, 4, 3);
 }
 
 void drawItem(const MenuItem& item) {
     float fillAlpha = item.hovered ? item.a : item.a / 2;
     float lineAlpha = item.hovered ? 2 * item.a : item.a;
-    glColor4f(item.r, item.g, item.b, fillAlpha);
+    setColour(item.r, item.g, item.b, fillAlpha);
     drawItemBox(item, lineAlpha);
     drawText(1, item.x + item.labelOffsetX, item.y + item.labelOffsetY, "%s", item.label);
 }
 
-void drawPanelTexts() {
-    glColor4f(1, 0, 0, 1);
-    if (gameState.scoresPanelOpen) {
+void drawPanelTexts(const MenuView& view) {
+    setColour(1, 0, 0, 1);
+    if (view.scoresPanelOpen) {
         drawText(0, -0.125f, 0.35f, "Scores : ");
         drawText(0, -0.45f, 0.25f, "All count scores : ");
-        drawText(0, 0.25f, 0.25f, "%d", gameState.totalScore);
+        drawText(0, 0.25f, 0.25f, "%d", view.totalScore);
         drawText(0, -0.45f, 0.2f, "All destroy bricks : ");
-        drawText(0, 0.25f, 0.2f, "%d", gameState.totalBricks);
+        drawText(0, 0.25f, 0.2f, "%d", view.totalBricks);
     }
-    if (gameState.creditsPanelOpen) {
+    if (view.creditsPanelOpen) {
         for (const PanelText& line : creditsTexts) drawText(0, line.x, line.y, "%s", line.text);
     }
 }
 
 void drawFooter() {
     // Below the Credits and Scores buttons, clear of them.
-    glColor4f(1, 1, 1, 0.45f);
+    setColour(1, 1, 1, 0.45f);
     drawText(1, -0.19f, -0.96f, "Quorvex %s", QUORVEX_VERSION);
 }
 
-void drawMenuCursor() {
+void drawMenuCursor(const MenuView& view) {
     double px, py;
-    cursorToNdc(gameState.cursorX, gameState.cursorY, &px, &py);
+    cursorToNdc(view.cursorX, view.cursorY, &px, &py);
     float x = static_cast<float>(px), y = static_cast<float>(py);
-    glEnable(GL_TEXTURE_2D);
+    setTexturing(true);
     bindTextureSlotForQuad(TextureBall, 1.0f / textureFrames[TextureBall], 0.1f, 0.1f);
-    glColor4f(1, 1, 1, 1);
+    setColour(1, 1, 1, 1);
     // The ball's first frame, upside down.
     drawTexturedQuad(x - 0.05f, y + 0.05f, x + 0.05f, y - 0.05f, 0,
                      1.0f / textureFrames[TextureBall]);
@@ -158,19 +158,29 @@ void updateMenuHover() {
     }
 }
 
-void drawMenu() {
-    // Opaque: the picture hides the frozen playfield and the HUD.
-    glDisable(GL_BLEND);
-    bindTextureSlotForQuad(TextureMenu, 1.0f, 2.0f, 2.0f);
-    glColor4f(1, 1, 1, 1);
-    drawFullScreenQuad();
-    glEnable(GL_BLEND);
-    glDisable(GL_TEXTURE_2D);
+MenuView currentMenuView() {
+    return MenuView{.items = menuItems,
+                    .scoresPanelOpen = gameState.scoresPanelOpen,
+                    .creditsPanelOpen = gameState.creditsPanelOpen,
+                    .totalScore = gameState.totalScore,
+                    .totalBricks = gameState.totalBricks,
+                    .cursorX = gameState.cursorX,
+                    .cursorY = gameState.cursorY};
+}
 
-    for (int i = 0; i < menuItems.count; ++i) drawItem(menuItems[i]);
-    drawPanelTexts();
+void drawMenu(const MenuView& view) {
+    // Opaque: the picture hides the frozen playfield and the HUD.
+    setBlending(false);
+    bindTextureSlotForQuad(TextureMenu, 1.0f, 2.0f, 2.0f);
+    setColour(1, 1, 1, 1);
+    drawFullScreenQuad();
+    setBlending(true);
+    setTexturing(false);
+
+    for (int i = 0; i < view.items.count; ++i) drawItem(view.items[i]);
+    drawPanelTexts(view);
     drawFooter();
-    drawMenuCursor();
+    drawMenuCursor(view);
 }
 
 void handleMenuClicks() {
@@ -223,6 +233,11 @@ void openMenuOnFocusLoss() {
     gameState.savedCursorY = gameState.cursorY;
 }
 
-void readCursor() {
-    getCursorPosition(&gameState.cursorX, &gameState.cursorY);
+void setMenuCursor(int x, int y) {
+    gameState.cursorX = x;
+    gameState.cursorY = y;
+}
+
+int playCursorX(int cursorX) {
+    return gameState.menuVisible ? gameState.savedCursorX : cursorX;
 }

@@ -1,6 +1,5 @@
 #include "playfield/bonuses.h"
 
-#include "assets/quad.h"
 #include "assets/sound.h"
 #include "assets/textures.h"
 #include "core/game_state.h"
@@ -9,6 +8,7 @@
 #include "playfield/kinds.h"
 #include "playfield/paddle.h"
 #include "playfield/points.h"
+#include "render/quad.h"
 
 namespace {
 void drawBonus(const Bonus& b) {
@@ -53,8 +53,8 @@ void updateBonuses() {
     for (int i = 0; i < bonuses.count; ++i) bonuses[i].y -= gameState.dt * 0.5f;
 }
 
-void drawBonuses() {
-    for (int i = 0; i < bonuses.count; ++i) drawBonus(bonuses[i]);
+void drawBonuses(const EntityTable<Bonus, MAX_BONUSES>& shown) {
+    for (int i = 0; i < shown.count; ++i) drawBonus(shown[i]);
 }
 
 void catchBonuses() {

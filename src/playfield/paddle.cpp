@@ -42,9 +42,7 @@ float mapCursorToPaddleX(int cursorX) {
     return (static_cast<float>(cursorX) - w * 0.5f) / (w * 0.5f * 1.17f);
 }
 
-void updatePaddles() {
-    // The Escape toggle keeps the cursor it had when the menu opened.
-    int cx = gameState.menuVisible ? gameState.savedCursorX : gameState.cursorX;
+void updatePaddles(int cx) {
     float steeredX =
         steerPaddleX(&steering, heldSteerDirection(), cx, mapCursorToPaddleX(cx), gameState.dt);
     for (int i = 0; i < paddles.count; ++i) {

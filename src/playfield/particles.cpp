@@ -4,8 +4,8 @@
 
 #include "core/game_state.h"
 #include "core/random.h"
-#include "platform/gl.h"
 #include "playfield/geometry.h"
+#include "render/draw.h"
 
 void spawnParticles(int count, float lifetime, float x, float y, float r, float g, float b) {
     for (int i = 0; i < count; ++i) {
@@ -47,16 +47,10 @@ void updateParticles() {
 }
 
 void drawParticles() {
-    glDisable(GL_TEXTURE_2D);
-    glEnable(GL_POINT_SMOOTH);
-    glPointSize(3.0f);
-    glBegin(GL_POINTS);
+    beginPoints(3.0f);
     for (int i = 0; i < particles.count; ++i) {
         const Particle& p = particles[i];
-        glColor4f(p.r, p.g, p.b, p.alpha);
-        glVertex2f(p.x, p.y);
+        colouredPoint(p.r, p.g, p.b, p.alpha, p.x, p.y);
     }
-    glEnd();
-    glDisable(GL_POINT_SMOOTH);
-    glEnable(GL_TEXTURE_2D);
+    endPoints();
 }

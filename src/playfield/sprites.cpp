@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "assets/quad.h"
 #include "assets/textures.h"
 #include "core/game_state.h"
-#include "platform/gl.h"
+#include "render/draw.h"
+#include "render/quad.h"
 
 int addSprite(const NewSprite& sprite) {
     Sprite* s = sprites.add();
@@ -145,9 +145,9 @@ void drawSpritesGrouped() {
             bindFor(s);
             sized = &s;
         }
-        glBegin(GL_QUADS);
+        beginQuads();
         for (int m = groups[g].head; m >= 0; m = nextInGroup[m]) emitQuad(quads[m]);
-        glEnd();
+        endQuads();
     }
 }
 }  // namespace

@@ -10,12 +10,12 @@
 #include <cstring>
 
 #include "app/frame_pacer.h"
-#include "assets/quad.h"
 #include "assets/sound.h"
 #include "platform/events.h"
 #include "platform/frame_timing.h"
 #include "platform/gl.h"
 #include "platform/window.h"
+#include "render/quad.h"
 
 namespace {
 void makeQuadTexture() {

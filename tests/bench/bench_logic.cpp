@@ -122,7 +122,7 @@ void BM_LogicFrame(benchmark::State& state) {
         for (int i = 0; i < balls.count; ++i) updateBall(i);
         syncBallSprites();
         updateBrickWobble();
-        updatePaddles();
+        updatePaddles(gameState.cursorX);
         animateSprites();
         updateBonuses();
         updateParticles();

@@ -10,7 +10,6 @@
 #include <cstdlib>
 
 #include "app/app.h"
-#include "assets/quad.h"
 #include "assets/starfield.h"
 #include "assets/textures.h"
 #include "bench_scene.h"
@@ -25,6 +24,7 @@
 #include "playfield/level.h"
 #include "playfield/playfield.h"
 #include "playfield/sprites.h"
+#include "render/quad.h"
 
 namespace {
 constexpr int WIDTH = 1280;
@@ -230,7 +230,7 @@ BENCHMARK(BM_RenderFrameFullestLevel)->Arg(1)->Unit(benchmark::kMillisecond)->Us
 // wide, its 128 texels are minified, so mipmapped), 1 linearly: the least
 // with pictures that are only magnified.
 void drawFloorFrames(benchmark::State& state, bool linear) {
-    unsigned brickTexture = textureIds[TextureBrickPlain];
+    unsigned brickTexture = media.textureIds[TextureBrickPlain];
     glBindTexture(GL_TEXTURE_2D, brickTexture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     linear ? GL_LINEAR : GL_LINEAR_MIPMAP_LINEAR);

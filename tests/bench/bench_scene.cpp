@@ -60,10 +60,10 @@ bool loadWorstCaseScene() {
     gameState.ballLaunched = 1;
     gameState.levelComplete = 0;
     gameState.dt = 1.0f / 60.0f;
-    // The paddle under the middle of the screen, as readCursor would read it.
+    // The paddle under the middle of the screen, as the frame would read it.
     gameState.cursorX = static_cast<int>(gameState.screenWidth / 2);
     gameState.cursorY = static_cast<int>(gameState.screenHeight) - 40;
-    updatePaddles();
+    updatePaddles(gameState.cursorX);
 
     // In flight below the bricks, up and to the right, clear of everything
     // for the frame: the sweep answers no hit and the ball moves.

@@ -401,4 +401,57 @@ TEST_F(SameFrames, TheMenuDrawsEveryFrameOfAFadingCaption) {
     EXPECT_FALSE(drawFrameIfChanged(false)) << "the caption is gone";
     clearCaptions();
 }
+
+// The share of the pixels inside a rectangle of the field where two frames
+// differ.
+float differingIn(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, float left,
+                  float bottom, float right, float top) {
+    int count = 0, all = 0;
+    for (int y = height - pixelY(bottom); y < height - pixelY(top); ++y) {
+        for (int x = pixelX(left); x < pixelX(right); ++x, ++all) {
+            size_t i = (static_cast<size_t>(y) * width + x) * 4;
+            if (std::memcmp(&a[i], &b[i], 3) != 0) ++count;
+        }
+    }
+    return all ? static_cast<float>(count) / all : 0.0f;
+}
+
+// A frame's steps take away some of what its picture shows: the capsule the
+// paddle catches is still seen in that frame, and a click on the menu is seen
+// from the next frame on.
+TEST_F(SameFrames, AFrameShowsWhatItsOwnStepsTakeAway) {
+    playLevel(levelFiles[0]);
+    drawFrame();  // the paddle under the pointer
+    Snapshot start;
+    take(&start);
+    float x = paddles[0].x, y = PADDLE_TOP - 0.02f;
+    spawnBonus(x, y, 0.075f, 0.075f, CapsuleSlow);
+    int score = gameState.score;
+    drawFrame();
+    std::vector<uint8_t> caught = readFrame();
+    EXPECT_EQ(bonuses.count, 0);
+    EXPECT_EQ(gameState.score, score + 10);
+    restore(start);
+    drawFrame();
+    std::vector<uint8_t> without = readFrame();
+    EXPECT_GT(differingIn(caught, without, x - 0.03f, y - 0.03f, x + 0.03f, y + 0.03f), 0.5f)
+        << "the caught capsule is not in its frame";
+
+    restore(saved);
+    gameState.menuVisible = 1;
+    pointAt(menuItems[ItemScores].x, menuItems[ItemScores].y);
+    drawFrame();
+    take(&start);
+    drawFrame();
+    std::vector<uint8_t> unclicked = readFrame();
+    restore(start);
+    gameState.mouseHeld = 1;
+    drawFrame();
+    std::vector<uint8_t> clicked = readFrame();
+    gameState.mouseHeld = 0;
+    EXPECT_TRUE(gameState.scoresPanelOpen);
+    EXPECT_TRUE(clicked == unclicked) << "the click's frame shows the menu as it found it";
+    drawFrame();
+    EXPECT_FALSE(readFrame() == unclicked) << "the next frame shows the panel";
+}
 }  // namespace

@@ -63,14 +63,14 @@ protected:
         glDisable(GL_BLEND);
         glColor3ub(255, 255, 255);
         clearScreen();
-        std::memcpy(savedBases, fontBases, sizeof savedBases);
-        savedCount = fontCount;
-        fontCount = 0;
+        std::memcpy(savedBases, media.fontBases, sizeof savedBases);
+        savedCount = media.fontCount;
+        media.fontCount = 0;
     }
     // Later tests of the same process draw frames with whatever fonts exist.
     void TearDown() override {
-        std::memcpy(fontBases, savedBases, sizeof savedBases);
-        fontCount = savedCount;
+        std::memcpy(media.fontBases, savedBases, sizeof savedBases);
+        media.fontCount = savedCount;
     }
     unsigned savedBases[MAX_FONTS];
     int savedCount;
@@ -167,7 +167,7 @@ TEST_F(BitmapText, CellsFollowTheSizeTable) {
         EXPECT_EQ(metrics.cellHeight, size.height);
         EXPECT_EQ(metrics.advance, size.width);
 
-        fontCount = 0;
+        media.fontCount = 0;
         createFont(size.height, size.width);
         clearScreen();
         drawText(0, -0.9f, Y, "|()[]{}\"`'$@gjpqy_");

@@ -70,12 +70,12 @@ struct CaptionGlTest : testing::Test {
         gameState.screenWidth = GL_TEST_WIDTH;
         gameState.screenHeight = GL_TEST_HEIGHT;
         gameState.escTimer = 0;  // no Escape toggle in these frames
-        textureCount = 0;
-        soundCount = 0;
+        media.textureCount = 0;
+        media.soundCount = 0;
         resetServiceRecord();
         loadAssetManifest("Setting.ini");
         ASSERT_TRUE(serviceRecord.boxes.empty());
-        fontCount = 0;
+        media.fontCount = 0;
         createFontsForWidth(GL_TEST_WIDTH);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         seedRandom(7);
@@ -91,8 +91,8 @@ struct CaptionGlTest : testing::Test {
         clearCaptions();
         clearPlayfield();
         menuItems.clear();
-        fontCount = 0;
-        fontBases[0] = fontBases[1] = 0;
+        media.fontCount = 0;
+        media.fontBases[0] = media.fontBases[1] = 0;
         std::filesystem::current_path(previous);
     }
     // Next to the other tests' pictures, not into the game folder.

@@ -20,13 +20,13 @@ TEST(DefaultScene, EveryShippedPictureLoadsAndDraws) {
     ensureGlWindow();
     std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(QUORVEX_GAME_DIR);
-    textureCount = 0;
+    media.textureCount = 0;
     resetServiceRecord();
     loadAssetManifest("Setting.ini");
     std::filesystem::current_path(previous);
     EXPECT_TRUE(serviceRecord.boxes.empty());
-    ASSERT_EQ(textureCount, 9);
-    for (int slot = 1; slot <= 9; ++slot) EXPECT_NE(textureIds[slot], 0u) << slot;
+    ASSERT_EQ(media.textureCount, 9);
+    for (int slot = 1; slot <= 9; ++slot) EXPECT_NE(media.textureIds[slot], 0u) << slot;
 
     sprites.clear();
     bonuses.clear();
@@ -55,7 +55,7 @@ TEST(DefaultScene, EveryShippedPictureLoadsAndDraws) {
     updateBonuses();
     drawBonuses();
     glDisable(GL_TEXTURE_2D);
-    fontCount = 0;
+    media.fontCount = 0;
     createFontsForWidth(800);
     glColor4f(1, 1, 0, 1);
     drawText(0, -0.9f, 0.8f, "Scores : %d  Count lives : %d", 120, 3);
@@ -74,8 +74,8 @@ TEST(DefaultScene, EveryShippedPictureLoadsAndDraws) {
         Rgba capsule = readPixel(ndcToPixelX(x), ndcToPixelY(-0.6f));
         EXPECT_GT(capsule.r + capsule.g + capsule.b, 60);
     }
-    fontCount = 0;
-    fontBases[0] = fontBases[1] = 0;
+    media.fontCount = 0;
+    media.fontBases[0] = media.fontBases[1] = 0;
     sprites.clear();
     bonuses.clear();
 }

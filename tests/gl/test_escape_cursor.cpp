@@ -6,6 +6,13 @@
 #include "platform/cursor.h"
 
 namespace {
+// The frame's pointer step, after its Escape toggle.
+void readCursor() {
+    int x, y;
+    getCursorPosition(&x, &y);
+    setMenuCursor(x, y);
+}
+
 // The real pointer of the X server: closing the menu puts it back where it
 // was when the menu opened, and that same frame already reads it.
 TEST(EscapeCursor, ClosingTheStartUpMenuMovesThePointerToTheCorner) {

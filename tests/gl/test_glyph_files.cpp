@@ -60,13 +60,13 @@ protected:
         glViewport(0, 0, GL_TEST_WIDTH, GL_TEST_HEIGHT);
         glDisable(GL_TEXTURE_2D);
         glDisable(GL_BLEND);
-        std::memcpy(savedBases, fontBases, sizeof savedBases);
-        savedCount = fontCount;
+        std::memcpy(savedBases, media.fontBases, sizeof savedBases);
+        savedCount = media.fontCount;
     }
 
     void TearDown() override {
-        std::memcpy(fontBases, savedBases, sizeof savedBases);
-        fontCount = savedCount;
+        std::memcpy(media.fontBases, savedBases, sizeof savedBases);
+        media.fontCount = savedCount;
     }
 
     // Draws `text` with the desktop's font 0 and counts the pixels where it
@@ -101,7 +101,7 @@ TEST_F(GlyphFilesAgainstGlBitmap, InkWhatTheDesktopFontsInkForEveryCharacterAndS
             GlyphFile file;
             ASSERT_TRUE(
                 readGlyphFile((std::string(QUORVEX_GLYPH_DIR) + "/" + name).c_str(), &file));
-            fontCount = 0;
+            media.fontCount = 0;
             createFont(size[0], size[1]);
             for (int first = 0; first < FONT_CHARACTER_COUNT; first += 16) {
                 std::string text;
@@ -123,7 +123,7 @@ TEST_F(GlyphFilesAgainstGlBitmap, InkWhatTheDesktopFontsInkForEveryCharacterAndS
 TEST_F(GlyphFilesAgainstGlBitmap, ArePlacedWhereGlBitmapPutsThemFromAnyPen) {
     GlyphFile file;
     ASSERT_TRUE(readGlyphFile(QUORVEX_GLYPH_DIR "/17x14.glyphs", &file));
-    fontCount = 0;
+    media.fontCount = 0;
     createFont(17, 14);
     std::vector<std::pair<float, float>> pens = {
         {-0.925f, 0.9125f}, {-0.3f, 0.9125f},     {0.4f, 0.9125f},       // the HUD

@@ -52,14 +52,14 @@ class SpriteDrawTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ensureGlWindow();
-        saved[0] = textureIds[STRIP_SLOT];
-        saved[1] = textureIds[SINGLE_SLOT];
-        saved[2] = textureIds[CAPSULE_SLOT];
+        saved[0] = media.textureIds[STRIP_SLOT];
+        saved[1] = media.textureIds[SINGLE_SLOT];
+        saved[2] = media.textureIds[CAPSULE_SLOT];
         strip = makeTexture({frameColours[0], frameColours[1], frameColours[2]});
         single = makeTexture({yellow});
-        textureIds[STRIP_SLOT] = strip;
-        textureIds[SINGLE_SLOT] = single;
-        textureIds[CAPSULE_SLOT] = strip;
+        media.textureIds[STRIP_SLOT] = strip;
+        media.textureIds[SINGLE_SLOT] = single;
+        media.textureIds[CAPSULE_SLOT] = strip;
         sprites.clear();
         particles.clear();
         bonuses.clear();
@@ -74,9 +74,9 @@ protected:
         glColor4f(1, 1, 1, 1);
     }
     void TearDown() override {
-        textureIds[STRIP_SLOT] = saved[0];
-        textureIds[SINGLE_SLOT] = saved[1];
-        textureIds[CAPSULE_SLOT] = saved[2];
+        media.textureIds[STRIP_SLOT] = saved[0];
+        media.textureIds[SINGLE_SLOT] = saved[1];
+        media.textureIds[CAPSULE_SLOT] = saved[2];
         glDeleteTextures(1, &strip);
         glDeleteTextures(1, &single);
         glClearColor(0, 0, 0, 1);

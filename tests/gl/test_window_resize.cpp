@@ -16,11 +16,11 @@ protected:
     void SetUp() override {
         ensureGlWindow();
         saved = gameState;
-        std::memcpy(savedBases, fontBases, sizeof savedBases);
-        savedCount = fontCount;
+        std::memcpy(savedBases, media.fontBases, sizeof savedBases);
+        savedCount = media.fontCount;
         gameState.screenWidth = 2 * GL_TEST_WIDTH;
         gameState.screenHeight = 2 * GL_TEST_HEIGHT;
-        fontCount = 0;
+        media.fontCount = 0;
         createFont(30, 26);
         createFont(35, 26);
     }
@@ -32,8 +32,8 @@ protected:
         while (glGetError() != GL_NO_ERROR) {
         }
         gameState = saved;
-        std::memcpy(fontBases, savedBases, sizeof savedBases);
-        fontCount = savedCount;
+        std::memcpy(media.fontBases, savedBases, sizeof savedBases);
+        media.fontCount = savedCount;
     }
 
     GameState saved;
@@ -50,14 +50,14 @@ TEST_F(WindowResize, TheGameTakesTheWindowsSizeItsFontsAndKeepsTheSavedCursorsSp
     EXPECT_EQ(gameState.savedCursorX, 500);
     EXPECT_EQ(gameState.savedCursorY, 150);
     // The fonts of the new width replace the old ones in slots 0 and 1.
-    EXPECT_EQ(fontCount, 2);
+    EXPECT_EQ(media.fontCount, 2);
     EXPECT_EQ(fontHeight(0), 17);
     EXPECT_EQ(fontHeight(1), 18);
     EXPECT_EQ(textPixelWidth(0, "Scores"), 6 * 14);
     // Told again at the same size, nothing moves and no font is added.
     followWindowSize();
     EXPECT_EQ(gameState.savedCursorX, 500);
-    EXPECT_EQ(fontCount, 2);
+    EXPECT_EQ(media.fontCount, 2);
     EXPECT_EQ(fontHeight(0), 17);
 }
 }  // namespace

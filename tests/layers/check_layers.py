@@ -16,7 +16,7 @@ import re
 import sys
 
 # Bottom first.
-LAYERS = ["core", "platform", "assets", "playfield", "game", "app"]
+LAYERS = ["core", "platform", "render", "assets", "playfield", "game", "app"]
 # Each back end names the system headers only its folder may include, in its
 # platform.cmake: set(QUORVEX_PRIVATE_HEADERS "regex").
 PRIVATE_HEADERS = re.compile(r'set\(\s*QUORVEX_PRIVATE_HEADERS\s+"((?:[^"\\]|\\.)*)"\s*\)')

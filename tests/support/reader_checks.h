@@ -75,16 +75,16 @@ inline std::string checkWavResult(bool read, const WavSound& sound, const std::s
 }
 
 inline void resetManifestState() {
-    textureCount = 0;
-    std::memset(textureIds, 0, sizeof textureIds);
+    media.textureCount = 0;
+    std::memset(media.textureIds, 0, sizeof media.textureIds);
     std::memset(levelFiles, 0, sizeof levelFiles);
     gameState.levelCount = 0;
 }
 
 inline std::string checkManifestResult() {
     if (serviceRecord.quitRequests != 0) return "an existing manifest asked to quit";
-    if (textureCount < 0 || textureCount > MAX_TEXTURES - 1) {
-        return "texture count " + std::to_string(textureCount);
+    if (media.textureCount < 0 || media.textureCount > MAX_TEXTURES - 1) {
+        return "texture count " + std::to_string(media.textureCount);
     }
     if (gameState.levelCount < 0 || gameState.levelCount > MAX_LEVELS) {
         return "level count " + std::to_string(gameState.levelCount);
@@ -196,7 +196,7 @@ inline std::string playLevelWithoutDrawing(int frames, float dt) {
         for (int i = 0; i < balls.count; ++i) updateBall(i);
         syncBallSprites();
         updateBrickWobble();
-        updatePaddles();
+        updatePaddles(gameState.cursorX);
         animateSprites();
         updateParticles();
         countBricksLeft();

@@ -14,8 +14,8 @@
 namespace {
 void resetManifest() {
     gameState = GameState{};
-    textureCount = 0;
-    soundCount = 0;
+    media.textureCount = 0;
+    media.soundCount = 0;
     for (auto& name : levelFiles) name[0] = 0;
     usePlayerLevel(nullptr);
     resetServiceRecord();
@@ -225,8 +225,8 @@ TEST(Manifest, OverlongPictureAndSoundNamesKeepTheirSlots) {
               "3 a.bmp " + longName + " c.bmp 3 a.wav " + longName + " c.wav 1 L.lvl\n");
     resetManifest();
     loadAssetManifest("Setting.ini");
-    EXPECT_EQ(textureCount, 3);
-    EXPECT_EQ(soundCount, 3);
+    EXPECT_EQ(media.textureCount, 3);
+    EXPECT_EQ(media.soundCount, 3);
     ASSERT_EQ(gameState.levelCount, 1);
     ASSERT_EQ(serviceRecord.boxes.size(), 1u);  // three pictures fail, one box
     const RecordedBox& box = serviceRecord.boxes[0];

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/menu.h"
 #include "playfield_reset.h"
 
 namespace {
@@ -42,7 +43,7 @@ TEST_F(PaddleTest, FollowsTheCursorAcrossTheScreen) {
     const CursorCase cases[] = {{0, -1.0f / 1.17f}, {400, 0.0f}, {800, 1.0f / 1.17f}};
     for (const CursorCase& c : cases) {
         gameState.cursorX = c.cursorX;
-        updatePaddles();
+        updatePaddles(playCursorX(gameState.cursorX));
         SCOPED_TRACE(c.cursorX);
         const Paddle& p = paddles[0];
         EXPECT_FLOAT_EQ(p.x, c.x);
@@ -67,7 +68,7 @@ TEST_F(PaddleTest, FrameTellsHowFarItMovedSinceTheLastFrame) {
     gameState.cursorX = 400;
     for (const Case& c : cases) {
         paddles[0].lastX = c.lastX;
-        updatePaddles();
+        updatePaddles(playCursorX(gameState.cursorX));
         EXPECT_EQ(sprites[paddles[0].sprite].frame, c.frame) << "lastX " << c.lastX;
         EXPECT_EQ(paddles[0].lastX, 0.0f);
     }
@@ -84,7 +85,7 @@ TEST_F(PaddleTest, FirstUpdateMeasuresFromZero) {
         resetPlayfield();
         addPaddle(-0.5f, 0, 0.25f, 0.1f, 0, -0.08f);
         gameState.cursorX = c.cursorX;
-        updatePaddles();
+        updatePaddles(playCursorX(gameState.cursorX));
         EXPECT_EQ(sprites[0].frame, c.frame) << "cursor " << c.cursorX;
     }
 }
@@ -94,11 +95,11 @@ TEST_F(PaddleTest, StaysAtTheSavedCursorWhileTheMenuIsShown) {
     gameState.savedCursorX = 600;
     for (int cx : {0, 123, 800}) {
         gameState.cursorX = cx;
-        updatePaddles();
+        updatePaddles(playCursorX(gameState.cursorX));
         EXPECT_FLOAT_EQ(paddles[0].x, mapCursorToPaddleX(600));
     }
     gameState.menuVisible = 0;
-    updatePaddles();
+    updatePaddles(playCursorX(gameState.cursorX));
     EXPECT_FLOAT_EQ(paddles[0].x, 1.0f / 1.17f);
 }
 

@@ -73,8 +73,8 @@ bool claimAudioProcess() {
 }
 
 void resetSoundSlots() {
-    soundCount = 0;
-    for (int i = 0; i < MAX_SOUNDS; ++i) soundBuffers[i] = soundSources[i] = 0;
+    media.soundCount = 0;
+    for (int i = 0; i < MAX_SOUNDS; ++i) media.soundBuffers[i] = media.soundSources[i] = 0;
 }
 
 TEST(Sound, APlayedSlotIsHeardAndAMissingFileKeepsItsSlotSilent) {
@@ -89,8 +89,8 @@ TEST(Sound, APlayedSlotIsHeardAndAMissingFileKeepsItsSlotSilent) {
 
     loadSound("missing.wav");
     loadSound("tone.wav");
-    EXPECT_EQ(soundCount, 2);
-    EXPECT_NE(soundSources[0], 0u) << "a missing file still takes its slot";
+    EXPECT_EQ(media.soundCount, 2);
+    EXPECT_NE(media.soundSources[0], 0u) << "a missing file still takes its slot";
 
     playSound(0);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -110,7 +110,7 @@ TEST(Sound, WithoutADeviceEveryCallIsHarmless) {
     EXPECT_FALSE(initAudio());
     EXPECT_FALSE(audioAvailable());
     for (int i = 0; i < 8; ++i) loadSound("tone.wav");
-    EXPECT_EQ(soundCount, 8) << "slots keep their numbers";
+    EXPECT_EQ(media.soundCount, 8) << "slots keep their numbers";
     for (int i = -1; i < 14; ++i) playSound(i);
 }
 
@@ -122,6 +122,6 @@ TEST(Sound, SlotsBeyondTheTableAreRefused) {
     resetSoundSlots();
     initAudio();
     for (int i = 0; i < MAX_SOUNDS + 3; ++i) loadSound("x.wav");
-    EXPECT_EQ(soundCount, MAX_SOUNDS);
+    EXPECT_EQ(media.soundCount, MAX_SOUNDS);
 }
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "game/menu.h"
 #include "playfield/steering.h"
 #include "playfield_reset.h"
 
@@ -10,13 +11,15 @@ namespace {
 constexpr float FRAME = 1.0f / 60;
 
 struct SteeringTest : testing::Test {
+    // As a frame hands the paddle its pointer.
+    static void stepPaddles() { updatePaddles(playCursorX(gameState.cursorX)); }
     void SetUp() override {
         resetPlayfield();
         resetSteering();
         gameState.cursorX = 400;  // the paddle in the middle
         addPaddle(-0.5f, 0, 0.25f, 0.1f, 0, -0.08f);
         gameState.dt = FRAME;
-        updatePaddles();
+        stepPaddles();
     }
     void TearDown() override {
         for (Key key :
@@ -28,7 +31,7 @@ struct SteeringTest : testing::Test {
     float hold(Key key, int frames, float dt = FRAME) {
         keyDown[key] = 1;
         gameState.dt = dt;
-        for (int i = 0; i < frames; ++i) updatePaddles();
+        for (int i = 0; i < frames; ++i) stepPaddles();
         keyDown[key] = 0;
         return paddles[0].x;
     }
@@ -117,7 +120,7 @@ TEST_F(SteeringTest, KeysTakeTheMouseStartAndStayWhenReleased) {
     EXPECT_GT(moved, start + 0.2f);
     EXPECT_LT(moved, start + STEER_TOP_SPEED * 0.2f);
     gameState.dt = FRAME;
-    for (int i = 0; i < 5; ++i) updatePaddles();
+    for (int i = 0; i < 5; ++i) stepPaddles();
     EXPECT_EQ(paddles[0].x, moved) << "released, the paddle stays where the keys left it";
     EXPECT_EQ(sprites[paddles[0].sprite].frame, 2);
 }
@@ -125,12 +128,12 @@ TEST_F(SteeringTest, KeysTakeTheMouseStartAndStayWhenReleased) {
 TEST_F(SteeringTest, TheMouseTakesOverAtItsFirstMotion) {
     float moved = hold(KeyLeft, 20);
     gameState.cursorX = 401;  // a pixel is motion
-    updatePaddles();
+    stepPaddles();
     EXPECT_FLOAT_EQ(paddles[0].x, mapCursorToPaddleX(401));
     EXPECT_NE(paddles[0].x, moved);
     // And the keys go on from where the mouse put the paddle.
     keyDown[KeyRight] = 1;
-    updatePaddles();
+    stepPaddles();
     EXPECT_GT(paddles[0].x, mapCursorToPaddleX(401));
     EXPECT_LT(paddles[0].x, mapCursorToPaddleX(401) + STEER_TOP_SPEED * FRAME);
 }
@@ -145,7 +148,7 @@ TEST_F(SteeringTest, UnderTheMenuThePaddleStandsWhereTheKeysLeftIt) {
     gameState.menuVisible = 0;
     gameState.cursorX = gameState.savedCursorX;  // put back as the menu closes
     gameState.dt = FRAME;
-    updatePaddles();
+    stepPaddles();
     EXPECT_EQ(paddles[0].x, moved);
 }
 
@@ -153,7 +156,7 @@ TEST_F(SteeringTest, UnderTheMenuThePaddleStandsWhereTheKeysLeftIt) {
 TEST_F(SteeringTest, WithoutKeysTheMouseAloneSteers) {
     for (int cursor : {0, 123, 400, 799, 800}) {
         gameState.cursorX = cursor;
-        updatePaddles();
+        stepPaddles();
         EXPECT_EQ(paddles[0].x, mapCursorToPaddleX(cursor)) << cursor;
     }
 }

@@ -35,13 +35,13 @@ TEST(GameWindow, FirstFrameShowsGreyStarsOnBlackUnderABrownHudBar) {
     seedRandom(12345);
     buildStarfield();
     gameState.menuVisible = 0;
-    int fontsBefore = fontCount;
-    fontCount = 0;  // no HUD text over the bar
-    unsigned smallFont = fontBases[0];
-    fontBases[0] = 0;
+    int fontsBefore = media.fontCount;
+    media.fontCount = 0;  // no HUD text over the bar
+    unsigned smallFont = media.fontBases[0];
+    media.fontBases[0] = 0;
     drawFrame();
-    fontBases[0] = smallFont;
-    fontCount = fontsBefore;
+    media.fontBases[0] = smallFont;
+    media.fontCount = fontsBefore;
     saveBackBuffer("first_frame.ppm");
 
     int black = 0, grey = 0, coloured = 0;

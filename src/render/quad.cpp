@@ -1,4 +1,4 @@
-#include "assets/quad.h"
+#include "render/quad.h"
 
 #include "platform/gl.h"
 

@@ -1,0 +1,3 @@
+#include "assets/media.h"
+
+Media media;
