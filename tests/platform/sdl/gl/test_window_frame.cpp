@@ -113,14 +113,14 @@ TEST(GameWindow, TheHudShowsTheScoreAfterAnExtraLife) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     seedRandom(12345);
     buildStarfield();
-    int fontsBefore = fontCount;
-    fontCount = 0;
+    int fontsBefore = media.fontCount;
+    media.fontCount = 0;
     createFontsForWidth(GL_TEST_WIDTH);
     std::vector<uint8_t> afterExtraLife = scoreRow(1230, 230);
     std::vector<uint8_t> score1230 = scoreRow(1230, 1230);
     std::vector<uint8_t> score230 = scoreRow(230, 230);
     saveBackBuffer("hud_score.ppm");
-    fontCount = fontsBefore;
+    media.fontCount = fontsBefore;
     gameState.score = gameState.extraLifeScore = 0;
     EXPECT_TRUE(score1230 != score230) << "the two scores must look different for this test";
     EXPECT_TRUE(afterExtraLife == score1230) << "the HUD does not read \"Scores : 1230\"";
