@@ -153,12 +153,9 @@ LoopPass runLoopPass() {
     if (lastFrameIdle && !messagesSinceFrame && menuStandsStill()) {
         // The idle menu with nothing that changes by the clock: no frame is
         // needed until an event comes, so none is scheduled.
-        uint32_t asleepMs = millisecondClock();
-        bool message = waitForMessage(TERMINATION_CHECK_MS);
-        // Whatever woke the loop before its time (an event, the pointer moved
-        // where that is no event, the page shown again) gets a frame to look
-        // at it; a wake only to look for a signal does not.
-        if (message || millisecondClock() - asleepMs < TERMINATION_CHECK_MS) lastFrameIdle = false;
+        // Woken now and then to see whether a signal asked the game to end;
+        // whatever happened meanwhile comes as a message, which gets a frame.
+        waitForMessage(TERMINATION_CHECK_MS);
         return PassWaited;
     }
     uint64_t now = microsecondClock();

@@ -13,8 +13,15 @@
 namespace {
 SDL_Joystick* pad = nullptr;
 
-// SDL locks its joysticks inside these calls; the game's thread sees the
-// changes at its next look at the event queue.
+// SDL locks its joysticks inside these calls. SDL reads a virtual pad's
+// state when the game's thread next pumps its events: a change is left in
+// place until the game has taken it (its state reads back), so a press and
+// its release written one after the other never fall between two looks.
+template <typename Read>
+void waitUntilTaken(Read read, int value) {
+    for (int waited = 0; read() != value && waited < 10000; ++waited) SDL_Delay(1);
+}
+
 void followCommands(const char* path) {
     FILE* commands = std::fopen(path, "r");
     if (!commands) {
@@ -24,8 +31,16 @@ void followCommands(const char* path) {
     char what[16];
     int index = 0, value = 0;
     while (std::fscanf(commands, "%15s %d %d", what, &index, &value) == 3) {
-        if (what[0] == 'b') SDL_JoystickSetVirtualButton(pad, index, static_cast<Uint8>(value));
-        if (what[0] == 'a') SDL_JoystickSetVirtualAxis(pad, index, static_cast<Sint16>(value));
+        if (what[0] == 'b') {
+            SDL_JoystickSetVirtualButton(pad, index, static_cast<Uint8>(value));
+            waitUntilTaken([&] { return static_cast<int>(SDL_JoystickGetButton(pad, index)); },
+                           value);
+        }
+        if (what[0] == 'a') {
+            SDL_JoystickSetVirtualAxis(pad, index, static_cast<Sint16>(value));
+            waitUntilTaken([&] { return static_cast<int>(SDL_JoystickGetAxis(pad, index)); },
+                           value);
+        }
     }
     std::fclose(commands);
 }

@@ -15,6 +15,9 @@ enum PageEventKind {
     PageFocusLost = 5,
     PageSaveRun = 6,
     PageResize = 7,
+    // Only wakes a waiting loop (a message of no kind): the cursor is read
+    // where it is drawn.
+    PageCursorMoved = 8,
 };
 
 // The page sends DOM key codes, which for the keys the game has names for are

@@ -34,9 +34,12 @@ void queuePadMessages() {
     for (int i = 0; i < count; ++i) queueMessage(messages[i]);
 }
 
-// With a pad to look at, a wait for messages ends this often to look at it.
+// With a pad to look at, a wait for messages ends this often to look at it;
+// with XInput but no pad, as often as one is searched for.
 DWORD waitLimit(DWORD milliseconds) {
-    return padGetState && milliseconds > PAD_LOOK_MS * 4 ? PAD_LOOK_MS * 4 : milliseconds;
+    if (!padGetState) return milliseconds;
+    DWORD limit = padWatch.connected ? PAD_LOOK_MS * 4 : PAD_SEARCH_MS;
+    return milliseconds > limit ? limit : milliseconds;
 }
 
 bool takeQueued(Message* message) {

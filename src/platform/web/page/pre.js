@@ -13,6 +13,7 @@ var Quorvex = {
   FOCUS_LOST: 5,
   SAVE_RUN: 6,
   RESIZE: 7,
+  CURSOR_MOVED: 8,
 
   canvas: null,
   queue: [],
@@ -36,9 +37,11 @@ var Quorvex = {
     if (Quorvex.wakeOnEvent) Quorvex.wakeOnEvent();
   },
 
-  // The cursor moved: no event, but an idle program waiting for one must look.
+  // The cursor moved: the game reads it when it draws, but an idle program
+  // waiting for an event must be told, as the desktop's pointer motion is an
+  // event there.
   wakeForCursor: function() {
-    if (Quorvex.wakeOnEvent) Quorvex.wakeOnEvent();
+    if (Quorvex.wakeOnEvent) Quorvex.queueEvent(Quorvex.CURSOR_MOVED, 0);
   },
 
   queueQuit: function() {
