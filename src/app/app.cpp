@@ -118,8 +118,10 @@ void advanceFrameClock(uint32_t nowMs) {
 
 namespace {
 // How often a loop asleep with nothing to do looks whether a signal asked the
-// game to end (the handler only sets a flag).
+// game to end (the handler only sets a flag): hidden, and in the idle menu,
+// where every wake costs what the idle menu is there to save.
 constexpr uint32_t TERMINATION_CHECK_MS = 500;
+constexpr uint32_t IDLE_MENU_TERMINATION_CHECK_MS = 2000;
 FramePacer pacer;  // never started: every frame due at once
 bool menuIdles;
 bool messagesSinceFrame = true;
@@ -155,7 +157,7 @@ LoopPass runLoopPass() {
         // needed until an event comes, so none is scheduled.
         // Woken now and then to see whether a signal asked the game to end;
         // whatever happened meanwhile comes as a message, which gets a frame.
-        waitForMessage(TERMINATION_CHECK_MS);
+        waitForMessage(IDLE_MENU_TERMINATION_CHECK_MS);
         return PassWaited;
     }
     uint64_t now = microsecondClock();
