@@ -33,9 +33,3 @@ bool waitForMessage(uint32_t timeoutMs) {
     sleepForMilliseconds(timeoutMs);
     return count > 0;
 }
-
-// With no event source a wait for good would never end; the loop that calls
-// it polls again after each second.
-void waitForMessage() {
-    waitForMessage(1000);
-}

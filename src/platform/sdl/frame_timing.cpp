@@ -5,7 +5,6 @@
 
 #include <cerrno>
 
-#include "platform/events.h"
 #include "platform/sdl/sdl_window.h"
 
 uint64_t microsecondClock() {
@@ -23,17 +22,6 @@ void sleepUntil(uint64_t deadline) {
     until.tv_nsec = static_cast<long>(deadline % 1000000u) * 1000;
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
     }
-}
-
-bool sleepUntilMessage(uint64_t deadline) {
-    uint64_t now = microsecondClock();
-    if (now >= deadline) return false;
-    uint64_t left = deadline - now;
-    // The event wait is coarse: it stops a millisecond early and the precise
-    // sleep does the rest.
-    if (left > 2000 && waitForMessage(static_cast<uint32_t>(left / 1000 - 1))) return true;
-    sleepUntil(deadline);
-    return false;
 }
 
 int displayRefreshRate() {

@@ -23,7 +23,7 @@ set(QUORVEX_FILES_SOURCE ${QUORVEX_SHARED_DIR}/posix_files.cpp
   ${QUORVEX_SHARED_DIR}/plain_file_hooks.cpp)
 list(APPEND QUORVEX_BACKEND_SOURCES ${QUORVEX_SHARED_DIR}/gl_lines.cpp
   ${QUORVEX_SHARED_DIR}/display_list_font.cpp ${QUORVEX_SHARED_DIR}/linked_openal.cpp
-  ${QUORVEX_FILES_SOURCE})
+  ${QUORVEX_SHARED_DIR}/event_sleep.cpp ${QUORVEX_FILES_SOURCE})
 
 macro(quorvex_link_backend core)
   find_package(SDL2 REQUIRED)

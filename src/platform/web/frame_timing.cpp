@@ -2,7 +2,6 @@
 
 #include <emscripten.h>
 
-#include "platform/events.h"
 
 // The browser shows a frame at its next animation frame, which the swap waits
 // for (window.cpp), so drawn frames are paced by the display; the menu's idle
@@ -20,17 +19,6 @@ uint64_t microsecondClock() {
 void sleepUntil(uint64_t deadline) {
     uint64_t now = microsecondClock();
     if (now < deadline) pageSleep(static_cast<double>(deadline - now) / 1000.0);
-}
-
-bool sleepUntilMessage(uint64_t deadline) {
-    uint64_t now = microsecondClock();
-    if (now >= deadline) return false;
-    uint64_t left = deadline - now;
-    // The event wait is coarse: it stops a millisecond early and the precise
-    // sleep does the rest.
-    if (left > 2000 && waitForMessage(static_cast<uint32_t>(left / 1000 - 1))) return true;
-    sleepUntil(deadline);
-    return false;
 }
 
 // Browsers do not tell; the pacer then counts 60 Hz.

@@ -12,7 +12,7 @@ set(QUORVEX_FILES_SOURCE ${QUORVEX_SHARED_DIR}/posix_files.cpp)
 # Emscripten links its OpenAL as the desktop links OpenAL Soft: the same table
 # of entry points.
 list(APPEND QUORVEX_BACKEND_SOURCES ${QUORVEX_FILES_SOURCE}
-  ${QUORVEX_SHARED_DIR}/linked_openal.cpp)
+  ${QUORVEX_SHARED_DIR}/linked_openal.cpp ${QUORVEX_SHARED_DIR}/event_sleep.cpp)
 
 # The whole build, page and packing included, in place of the root's library
 # and program.
