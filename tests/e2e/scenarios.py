@@ -1783,10 +1783,13 @@ def keyboard_steers(args):
                 break
             check(time.monotonic() < deadline, "within 15 s of Space the brick did not break with its sounds")
             time.sleep(0.3)
-        broken = s.shot("broken")
+        # The sounds come with the step that breaks the brick; its frame may
+        # be presented a little later.
+        broken = s.wait_shot("broken", lambda image: caption_lines(image, PLAY_CAPTION)[1] is not None)
         check_caption(broken, PLAY_CAPTION, "Level 1 complete", "Click to go on", "after Space")
         tap_key(s, game, "space")
-        check_caption(s.shot("next-level"), PLAY_CAPTION, "Level 2", None, "Space on a finished level")
+        next_level = s.wait_shot("next-level", lambda image: caption_lines(image, PLAY_CAPTION)[1] is None)
+        check_caption(next_level, PLAY_CAPTION, "Level 2", None, "Space on a finished level")
         game.stop()
         check(game.wait_exit() == 0, "the game did not end with code 0 when stopped")
 
