@@ -30,7 +30,8 @@ namespace {
 #endif
 
 const char HELP[] =
-    "Usage: quorvex [--help | --version | --level FILE]\n"
+    "Usage: quorvex [--help | --version | --level FILE | --record FILE |\n"
+    "               --verify-replay FILE]\n"
     "A brick-breaking arcade game. Steer the paddle with the mouse, launch the\n"
     "ball with the left button; Escape shows and hides the menu. The arrow keys\n"
     "or A and D steer too, Space launches, M turns the sound off and on; a\n"
@@ -41,6 +42,13 @@ const char HELP[] =
     "  --level FILE\n"
     "             play the level file FILE first, in place of the list's first\n"
     "             level; the game folder is left as it is\n"
+    "  --record FILE\n"
+    "             play as usual and record the run into the replay FILE\n"
+    "  --verify-replay FILE\n"
+    "             play the replay FILE without a window or sound, check that it\n"
+    "             plays as recorded and exit: 0 when it does, 1 when it does\n"
+    "             not, 2 when the file is damaged or was recorded against other\n"
+    "             game files\n"
     "\n" GAME_FOLDER_HELP;
 
 const char VERSION[] =
@@ -63,10 +71,12 @@ int answerCommandLine(int argc, const char* const* argv, std::string* text) {
         *text = VERSION;
         return 0;
     }
-    if (option == "--level") {
+    if (option == "--level" || option == "--record" || option == "--verify-replay") {
         if (argc == 3 && argv[2][0] != '\0') return PLAY_THE_GAME;
-        *text = argc == 2 || argv[2][0] == '\0' ? "quorvex: --level needs a level file"
-                                                : "quorvex: too many arguments";
+        *text = argc == 2 || argv[2][0] == '\0'
+                    ? "quorvex: " + option +
+                          (option == "--level" ? " needs a level file" : " needs a replay file")
+                    : "quorvex: too many arguments";
     } else if (argc > 2)
         *text = "quorvex: too many arguments";
     else if (option[0] == '-')
@@ -79,5 +89,10 @@ int answerCommandLine(int argc, const char* const* argv, std::string* text) {
 
 const char* levelFileArgument(int argc, const char* const* argv) {
     if (argc == 3 && std::string(argv[1]) == "--level") return argv[2];
+    return nullptr;
+}
+
+const char* optionArgument(int argc, const char* const* argv, const char* option) {
+    if (argc == 3 && std::string(argv[1]) == option) return argv[2];
     return nullptr;
 }
