@@ -29,9 +29,25 @@ namespace {
     "See quorvex(6) for the files and their formats.\n"
 #endif
 
-const char HELP[] =
-    "Usage: quorvex [--help | --version | --level FILE | --record FILE |\n"
+#ifdef _WIN32
+// The Windows build does not record or verify replays yet.
+#define USAGE "Usage: quorvex [--help | --version | --level FILE]\n"
+#define REPLAY_OPTIONS_HELP ""
+#else
+#define USAGE                                                               \
+    "Usage: quorvex [--help | --version | --level FILE | --record FILE |\n" \
     "               --verify-replay FILE]\n"
+#define REPLAY_OPTIONS_HELP                                                        \
+    "  --record FILE\n"                                                            \
+    "             play as usual and record the run into the replay FILE\n"         \
+    "  --verify-replay FILE\n"                                                     \
+    "             play the replay FILE without a window or sound, check that it\n" \
+    "             plays as recorded and exit: 0 when it does, 1 when it does\n"    \
+    "             not, 2 when the file is damaged or was recorded against other\n" \
+    "             game files\n"
+#endif
+
+const char HELP[] = USAGE
     "A brick-breaking arcade game. Steer the paddle with the mouse, launch the\n"
     "ball with the left button; Escape shows and hides the menu. The arrow keys\n"
     "or A and D steer too, Space launches, M turns the sound off and on; a\n"
@@ -41,14 +57,7 @@ const char HELP[] =
     "  --version  print the version and the licence and exit\n"
     "  --level FILE\n"
     "             play the level file FILE first, in place of the list's first\n"
-    "             level; the game folder is left as it is\n"
-    "  --record FILE\n"
-    "             play as usual and record the run into the replay FILE\n"
-    "  --verify-replay FILE\n"
-    "             play the replay FILE without a window or sound, check that it\n"
-    "             plays as recorded and exit: 0 when it does, 1 when it does\n"
-    "             not, 2 when the file is damaged or was recorded against other\n"
-    "             game files\n"
+    "             level; the game folder is left as it is\n" REPLAY_OPTIONS_HELP
     "\n" GAME_FOLDER_HELP;
 
 const char VERSION[] =
@@ -71,7 +80,12 @@ int answerCommandLine(int argc, const char* const* argv, std::string* text) {
         *text = VERSION;
         return 0;
     }
-    if (option == "--level" || option == "--record" || option == "--verify-replay") {
+#ifdef _WIN32
+    const bool replays = false;
+#else
+    const bool replays = true;
+#endif
+    if (option == "--level" || (replays && (option == "--record" || option == "--verify-replay"))) {
         if (argc == 3 && argv[2][0] != '\0') return PLAY_THE_GAME;
         *text = argc == 2 || argv[2][0] == '\0'
                     ? "quorvex: " + option +
