@@ -391,6 +391,31 @@ void finishRecording() {
     frameCursorSource = realCursor;
 }
 
+std::string formatReplay(const Replay& replay) {
+    std::string text = std::string(MAGIC) + " " + std::to_string(REPLAY_VERSION) + "\nseed " +
+                       std::to_string(replay.seed) + "\nvideo " + std::to_string(replay.width) +
+                       " " + std::to_string(replay.height) + "\nfiles " + hex(replay.filesDigest) +
+                       "\ntotals " + std::to_string(replay.totalScore) + " " +
+                       std::to_string(replay.totalBricks) + "\n";
+    size_t next = 0;
+    for (size_t i = 0; i < replay.frames.size(); ++i) {
+        const ReplayFrame& f = replay.frames[i];
+        text += "f " + std::to_string(f.stepMs) + " " + std::to_string(f.cursorX) + " " +
+                std::to_string(f.cursorY);
+        for (const Message& m : f.messages) text += " " + messageToken(m);
+        text += "\n";
+        if (next < replay.checkpoints.size() &&
+            replay.checkpoints[next].frame == static_cast<long>(i + 1)) {
+            text += "c " + std::to_string(i + 1) + " " + hex(replay.checkpoints[next].hash) + "\n";
+            ++next;
+        }
+    }
+    if (replay.finished) {
+        text += "end " + std::to_string(replay.frames.size()) + " " + hex(replay.endHash) + "\n";
+    }
+    return text;
+}
+
 bool readReplayFile(const char* path, std::string* text) {
     return readWhole(path, text);
 }

@@ -42,6 +42,8 @@ struct Replay {
 // Reads a replay's text. False with the reason (naming the line) when it is no
 // replay, of another version, or damaged anywhere.
 bool parseReplay(std::string_view text, Replay* replay, std::string* error);
+// The text of a replay, as the recorder writes it.
+std::string formatReplay(const Replay& replay);
 
 // A digest of the files of the game folder the game reads: Setting.ini,
 // Video.ini and everything under Levels, Textures and Sounds, in name order.
