@@ -142,6 +142,7 @@ LoopPass runLoopPass() {
     }
     Message message;
     if (pollMessage(&message)) {
+        if (!passMessageDuringReplay(message)) return PassHandledMessage;
         recordMessage(message);
         windowProc(message);
         messagesSinceFrame = true;
@@ -155,7 +156,7 @@ LoopPass runLoopPass() {
         gameState.lastMs = millisecondClock();
         return PassWaited;
     }
-    if (lastFrameIdle && !messagesSinceFrame && menuStandsStill()) {
+    if (lastFrameIdle && !messagesSinceFrame && menuStandsStill() && !showingReplay()) {
         // The idle menu with nothing that changes by the clock: no frame is
         // needed until an event comes, so none is scheduled.
         // Woken now and then to see whether a signal asked the game to end;
@@ -170,6 +171,12 @@ LoopPass runLoopPass() {
     }
     uint32_t nowMs = millisecondClock();
     uint32_t stepMs = nowMs - gameState.lastMs;
+    if (const ReplayFrame* shown = nextShownFrame()) {
+        for (const Message& m : shown->messages) windowProc(m);
+        messagesSinceFrame = messagesSinceFrame || !shown->messages.empty();
+        stepMs = shown->stepMs;
+        nowMs = gameState.lastMs + stepMs;
+    }
     advanceFrameClock(nowMs);
     bool drew = true;
     if (menuIdles)

@@ -36,14 +36,17 @@ namespace {
 #else
 #define USAGE                                                               \
     "Usage: quorvex [--help | --version | --level FILE | --record FILE |\n" \
-    "               --verify-replay FILE]\n"
-#define REPLAY_OPTIONS_HELP                                                        \
-    "  --record FILE\n"                                                            \
-    "             play as usual and record the run into the replay FILE\n"         \
-    "  --verify-replay FILE\n"                                                     \
-    "             play the replay FILE without a window or sound, check that it\n" \
-    "             plays as recorded and exit: 0 when it does, 1 when it does\n"    \
-    "             not, 2 when the file is damaged or was recorded against other\n" \
+    "               --replay FILE | --verify-replay FILE]\n"
+#define REPLAY_OPTIONS_HELP                                                         \
+    "  --record FILE\n"                                                             \
+    "             play as usual and record the run into the replay FILE\n"          \
+    "  --replay FILE\n"                                                             \
+    "             show the run of the replay FILE in the window; Escape stops it\n" \
+    "             and hands the game to you (nothing is saved)\n"                   \
+    "  --verify-replay FILE\n"                                                      \
+    "             play the replay FILE without a window or sound, check that it\n"  \
+    "             plays as recorded and exit: 0 when it does, 1 when it does\n"     \
+    "             not, 2 when the file is damaged or was recorded against other\n"  \
     "             game files\n"
 #endif
 
@@ -85,7 +88,8 @@ int answerCommandLine(int argc, const char* const* argv, std::string* text) {
 #else
     const bool replays = true;
 #endif
-    if (option == "--level" || (replays && (option == "--record" || option == "--verify-replay"))) {
+    if (option == "--level" || (replays && (option == "--record" || option == "--replay" ||
+                                            option == "--verify-replay"))) {
         if (argc == 3 && argv[2][0] != '\0') return PLAY_THE_GAME;
         *text = argc == 2 || argv[2][0] == '\0'
                     ? "quorvex: " + option +

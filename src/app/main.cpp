@@ -29,6 +29,11 @@ int main(int argc, char** argv) {
     }
     showCommandAnswer(text, code != 0);
 #else
+    if (const char* replay = optionArgument(argc, argv, "--replay")) {
+        code = showReplay(replay, &text);
+        std::fputs(text.c_str(), stderr);
+        return code;
+    }
     if (const char* replay = optionArgument(argc, argv, "--verify-replay")) {
         code = verifyReplay(replay, &text);
         std::fputs(text.c_str(), code == 0 ? stdout : stderr);

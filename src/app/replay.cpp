@@ -333,6 +333,65 @@ bool recordingReplay() {
     return out != nullptr;
 }
 
+namespace {
+const Replay* shown;
+size_t shownNext;
+const ReplayFrame* shownFrame;
+
+void shownCursor(int* x, int* y) {
+    *x = shownFrame ? shownFrame->cursorX : 0;
+    *y = shownFrame ? shownFrame->cursorY : 0;
+}
+}  // namespace
+
+void beginShowingReplay(const Replay& replay) {
+    shown = &replay;
+    shownNext = 0;
+    shownFrame = nullptr;
+    replayedSeedSet = true;
+    replayedSeed = replay.seed;
+    frameCursorSource = shownCursor;
+}
+
+bool showingReplay() {
+    return shown != nullptr;
+}
+
+void stopShowingReplay() {
+    if (!shown) return;
+    shown = nullptr;
+    shownFrame = nullptr;
+    frameCursorSource = getCursorPosition;
+}
+
+const ReplayFrame* nextShownFrame() {
+    if (!shown) return nullptr;
+    if (shownNext >= shown->frames.size()) {
+        stopShowingReplay();
+        return nullptr;
+    }
+    shownFrame = &shown->frames[shownNext++];
+    return shownFrame;
+}
+
+bool passMessageDuringReplay(const Message& message) {
+    if (!shown) return true;
+    switch (message.kind) {
+        case MsgKeyDown:
+            // Escape hands the game back to the player, and opens the menu.
+            if (message.key != KeyEscape) return false;
+            stopShowingReplay();
+            return true;
+        case MsgKeyUp:
+        case MsgLeftButtonDown:
+        case MsgLeftButtonUp:
+        case MsgFocusLost:
+            return false;
+        default:
+            return true;
+    }
+}
+
 bool playingReplay() {
     return verifying;
 }

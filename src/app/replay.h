@@ -73,6 +73,19 @@ bool playingReplay();
 void beginPlayingReplay(uint32_t seed);
 void endPlayingReplay();
 
+// Showing a replay in the window: from the start-up on, the seed, each
+// frame's messages, clock step and pointer come from `replay` (which must
+// outlive the showing), until its frames run out or Escape stops it.
+void beginShowingReplay(const Replay& replay);
+bool showingReplay();
+void stopShowingReplay();
+// Before each frame: the recorded one to play, or NULL when none is left (the
+// showing then stops, and the real pointer counts again).
+const ReplayFrame* nextShownFrame();
+// Whether a message from the window system reaches the game while a replay is
+// shown: the player's keys, button and focus do not, but Escape stops it.
+bool passMessageDuringReplay(const Message& message);
+
 // What the player of a replay shares with the recorder.
 bool readReplayFile(const char* path, std::string* text);
 std::vector<std::filesystem::path> gameFileNames(const std::string& folder);

@@ -66,7 +66,10 @@ int playReplayFrames(const Replay& replay, std::string* text) {
     return 0;
 }
 
-int verifyReplay(const char* path, std::string* text) {
+namespace {
+// Reads and checks FILE against the game files of the current folder: 0, or
+// 2 with the message.
+int openReplay(const char* path, Replay* replay, std::string* text) {
     std::string contents;
     std::string error;
     if (!readReplayFile(path, &contents)) {
@@ -74,44 +77,63 @@ int verifyReplay(const char* path, std::string* text) {
                 std::strerror(errno) + "\n";
         return 2;
     }
-    Replay replay;
-    if (!parseReplay(contents, &replay, &error)) {
+    if (!parseReplay(contents, replay, &error)) {
         *text = std::string("quorvex: ") + path + ": " + error + "\n";
         return 2;
     }
-    if (gameFilesDigest(".") != replay.filesDigest) {
+    if (gameFilesDigest(".") != replay->filesDigest) {
         *text =
             std::string("quorvex: ") + path +
             ": it was recorded against other game files (levels, pictures, sounds or settings)\n";
         return 2;
     }
-    // The game saves its totals as it plays: it plays in a scratch copy, which
-    // starts from the totals of the recording.
+    return 0;
+}
+
+// The game saves its totals as it plays: a replay plays in a scratch copy of
+// the game files, which starts from the totals of the recording. 0 once the
+// copy is the current folder, or 2 with the message.
+int enterScratchCopy(const Replay& replay, fs::path* home, fs::path* scratch, std::string* text) {
     std::error_code ec;
-    fs::path home = fs::current_path(ec);
+    *home = fs::current_path(ec);
     fs::path temp = fs::temp_directory_path(ec);
-    fs::path scratch;
     bool made = false;
-    // A folder no other verifier uses: the first name not taken.
+    // A folder no other replay uses: the first name not taken.
     for (unsigned n = 0; !made && !ec && n < 10000; ++n) {
-        scratch = temp / ("quorvex-replay-" + std::to_string(millisecondClock()) + "-" +
-                          std::to_string(n));
-        made = fs::create_directory(scratch, ec);
+        *scratch = temp / ("quorvex-replay-" + std::to_string(millisecondClock()) + "-" +
+                           std::to_string(n));
+        made = fs::create_directory(*scratch, ec);
     }
-    for (const fs::path& rel : made ? gameFileNames(home) : std::vector<fs::path>{}) {
-        fs::create_directories((scratch / rel).parent_path(), ec);
-        if (!ec) fs::copy_file(home / rel, scratch / rel, ec);
+    for (const fs::path& rel : made ? gameFileNames(*home) : std::vector<fs::path>{}) {
+        fs::create_directories((*scratch / rel).parent_path(), ec);
+        if (!ec) fs::copy_file(*home / rel, *scratch / rel, ec);
         if (ec) break;
     }
     if (!made || ec) {
         *text = "quorvex: cannot make a scratch copy of the game files: " + ec.message() + "\n";
-        if (made) fs::remove_all(scratch, ec);
+        if (made) fs::remove_all(*scratch, ec);
         return 2;
     }
     std::string totals =
         std::to_string(replay.totalScore) + " " + std::to_string(replay.totalBricks);
-    replaceFileAtomically((scratch / "Scores.ini").string().c_str(), totals.data(), totals.size());
-    fs::current_path(scratch, ec);
+    replaceFileAtomically((*scratch / "Scores.ini").string().c_str(), totals.data(), totals.size());
+    fs::current_path(*scratch, ec);
+    return 0;
+}
+
+void leaveScratchCopy(const fs::path& home, const fs::path& scratch) {
+    std::error_code ec;
+    fs::current_path(home, ec);
+    fs::remove_all(scratch, ec);
+}
+}  // namespace
+
+int verifyReplay(const char* path, std::string* text) {
+    Replay replay;
+    fs::path home, scratch;
+    if (openReplay(path, &replay, text) != 0 ||
+        enterScratchCopy(replay, &home, &scratch, text) != 0)
+        return 2;
     int code = 2;
     readVideoSettings("Video.ini");
     if (gameState.screenWidth != replay.width || gameState.screenHeight != replay.height) {
@@ -125,7 +147,20 @@ int verifyReplay(const char* path, std::string* text) {
         endPlayingReplay();
         frameCursorSource = getCursorPosition;
     }
-    fs::current_path(home, ec);
-    fs::remove_all(scratch, ec);
+    leaveScratchCopy(home, scratch);
+    return code;
+}
+
+int showReplay(const char* path, std::string* text) {
+    Replay replay;
+    fs::path home, scratch;
+    if (openReplay(path, &replay, text) != 0 ||
+        enterScratchCopy(replay, &home, &scratch, text) != 0)
+        return 2;
+    beginShowingReplay(replay);
+    int code = runGame();
+    stopShowingReplay();
+    leaveScratchCopy(home, scratch);
+    text->clear();
     return code;
 }

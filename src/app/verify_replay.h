@@ -19,3 +19,8 @@ int playReplayFrames(const Replay& replay, std::string* text);
 // The start-up of a played replay, in the current folder: the game's own,
 // seeded from the replay, without sound or pointer.
 void startReplayWithoutWindow(const Replay& replay);
+// Shows the run of FILE in the window, with its sound, in a scratch copy of the
+// game files: the pointer, the keys and the button are the file's until its
+// frames run out or Escape hands the game to the player. The exit code of the
+// game, or 2 (with the message) for a file verifyReplay would refuse.
+int showReplay(const char* path, std::string* text);
