@@ -104,7 +104,7 @@ int enterScratchCopy(const Replay& replay, fs::path* home, fs::path* scratch, st
                            std::to_string(n));
         made = fs::create_directory(*scratch, ec);
     }
-    for (const fs::path& rel : made ? gameFileNames(*home) : std::vector<fs::path>{}) {
+    for (const fs::path& rel : made ? gameFileNames(home->string()) : std::vector<fs::path>{}) {
         fs::create_directories((*scratch / rel).parent_path(), ec);
         if (!ec) fs::copy_file(*home / rel, *scratch / rel, ec);
         if (ec) break;

@@ -15,7 +15,7 @@ TEST(CommandLine, AnswersItsTwoOptionsAndRefusesAnythingElse) {
         {{}, PLAY_THE_GAME, ""},
 #ifdef _WIN32
         {{"--help"}, 0, "Usage: quorvex [--help | --version | --level FILE]\n"},
-        {{"--record", "run.replay"}, 2, "quorvex: unknown option '--record'\n"},
+        {{"--record"}, 2, "quorvex: unknown option '--record'\n"},
 #else
         {{"--help"}, 0, "Usage: quorvex [--help | --version | --level FILE | --record FILE |\n"},
 #endif
