@@ -31,6 +31,7 @@ readers=(
   "totals_reader 4096 data/Scores.ini"
   "level_check 4096 data/Levels tools/tests/fixtures"
   "options_reader 4096"
+  "replay_reader 8192"
 )
 
 pids=()

@@ -7,6 +7,7 @@
 #include "app/controls.h"
 #include "app/frame_pacer.h"
 #include "app/input_latch.h"
+#include "app/replay.h"
 #include "app/video_settings.h"
 #include "assets/manifest.h"
 #include "assets/sound.h"
@@ -32,8 +33,11 @@
 void startUp() {
     // 1 and 4: createGameWindow has made the render context current before it
     // dispatches the creation message.
-    initAudio();                                 // 2
-    hideSystemCursor();                          // 3
+    // A replay played without a window needs neither.
+    if (!playingReplay()) {
+        initAudio();         // 2
+        hideSystemCursor();  // 3
+    }
     loadAssetManifest("Setting.ini");            // 5
     readTotals();                                // 6
     readOptions();                               // the sound as the player left it
@@ -43,8 +47,8 @@ void startUp() {
     gameState.menuVisible = true;                // 10
     startDrawing();                              // 11
     createFontsForWidth(gameState.screenWidth);  // 12
-    seedRandom(tickCount());  // 13: the first level's wobble is drawn before this
-    buildStarfield();         // 14
+    seedRandom(startUpSeed());  // 13: the first level's wobble is drawn before this
+    buildStarfield();           // 14
 }
 
 void windowProc(const Message& message) {
@@ -140,6 +144,8 @@ LoopPass runLoopPass() {
     }
     Message message;
     if (pollMessage(&message)) {
+        if (!passMessageDuringReplay(message)) return PassHandledMessage;
+        recordMessage(message);
         windowProc(message);
         messagesSinceFrame = true;
         return message.kind == MsgQuit ? PassQuit : PassHandledMessage;
@@ -152,7 +158,7 @@ LoopPass runLoopPass() {
         gameState.lastMs = millisecondClock();
         return PassWaited;
     }
-    if (lastFrameIdle && !messagesSinceFrame && menuStandsStill()) {
+    if (lastFrameIdle && !messagesSinceFrame && menuStandsStill() && !showingReplay()) {
         // The idle menu with nothing that changes by the clock: no frame is
         // needed until an event comes, so none is scheduled.
         // Woken now and then to see whether a signal asked the game to end;
@@ -165,7 +171,15 @@ LoopPass runLoopPass() {
         waitForFrameDue(pacer, now);
         return PassWaited;
     }
-    advanceFrameClock(millisecondClock());
+    uint32_t nowMs = millisecondClock();
+    uint32_t stepMs = nowMs - gameState.lastMs;
+    if (const ReplayFrame* shown = nextShownFrame()) {
+        for (const Message& m : shown->messages) windowProc(m);
+        messagesSinceFrame = messagesSinceFrame || !shown->messages.empty();
+        stepMs = shown->stepMs;
+        nowMs = gameState.lastMs + stepMs;
+    }
+    advanceFrameClock(nowMs);
     bool drew = true;
     if (menuIdles)
         drew = drawFrameIfChanged(messagesSinceFrame);
@@ -175,6 +189,7 @@ LoopPass runLoopPass() {
     if (drew) swapGameWindow();
     uint64_t end = microsecondClock();
     finishInputFrame();
+    recordFrame(stepMs);
     // The pointer stays in the window while playing; the menu, and Escape at
     // once, let it go.
     confineCursor(!gameState.menuVisible && !menuKeyHeld());
@@ -199,5 +214,6 @@ int runGame() {
     startPacing(paced, paced);
     while (runLoopPass() != PassQuit) {
     }
+    finishRecording();
     return 0;
 }

@@ -29,8 +29,28 @@ namespace {
     "See quorvex(6) for the files and their formats.\n"
 #endif
 
-const char HELP[] =
-    "Usage: quorvex [--help | --version | --level FILE]\n"
+#ifdef _WIN32
+// The Windows build does not record or verify replays yet.
+#define USAGE "Usage: quorvex [--help | --version | --level FILE]\n"
+#define REPLAY_OPTIONS_HELP ""
+#else
+#define USAGE                                                               \
+    "Usage: quorvex [--help | --version | --level FILE | --record FILE |\n" \
+    "               --replay FILE | --verify-replay FILE]\n"
+#define REPLAY_OPTIONS_HELP                                                         \
+    "  --record FILE\n"                                                             \
+    "             play as usual and record the run into the replay FILE\n"          \
+    "  --replay FILE\n"                                                             \
+    "             show the run of the replay FILE in the window; Escape stops it\n" \
+    "             and hands the game to you (nothing is saved)\n"                   \
+    "  --verify-replay FILE\n"                                                      \
+    "             play the replay FILE without a window or sound, check that it\n"  \
+    "             plays as recorded and exit: 0 when it does, 1 when it does\n"     \
+    "             not, 2 when the file is damaged or was recorded against other\n"  \
+    "             game files\n"
+#endif
+
+const char HELP[] = USAGE
     "A brick-breaking arcade game. Steer the paddle with the mouse, launch the\n"
     "ball with the left button; Escape shows and hides the menu. The arrow keys\n"
     "or A and D steer too, Space launches, M turns the sound off and on; a\n"
@@ -40,7 +60,7 @@ const char HELP[] =
     "  --version  print the version and the licence and exit\n"
     "  --level FILE\n"
     "             play the level file FILE first, in place of the list's first\n"
-    "             level; the game folder is left as it is\n"
+    "             level; the game folder is left as it is\n" REPLAY_OPTIONS_HELP
     "\n" GAME_FOLDER_HELP;
 
 const char VERSION[] =
@@ -63,10 +83,18 @@ int answerCommandLine(int argc, const char* const* argv, std::string* text) {
         *text = VERSION;
         return 0;
     }
-    if (option == "--level") {
+#ifdef _WIN32
+    const bool replays = false;
+#else
+    const bool replays = true;
+#endif
+    if (option == "--level" || (replays && (option == "--record" || option == "--replay" ||
+                                            option == "--verify-replay"))) {
         if (argc == 3 && argv[2][0] != '\0') return PLAY_THE_GAME;
-        *text = argc == 2 || argv[2][0] == '\0' ? "quorvex: --level needs a level file"
-                                                : "quorvex: too many arguments";
+        *text = argc == 2 || argv[2][0] == '\0'
+                    ? "quorvex: " + option +
+                          (option == "--level" ? " needs a level file" : " needs a replay file")
+                    : "quorvex: too many arguments";
     } else if (argc > 2)
         *text = "quorvex: too many arguments";
     else if (option[0] == '-')
@@ -79,5 +107,10 @@ int answerCommandLine(int argc, const char* const* argv, std::string* text) {
 
 const char* levelFileArgument(int argc, const char* const* argv) {
     if (argc == 3 && std::string(argv[1]) == "--level") return argv[2];
+    return nullptr;
+}
+
+const char* optionArgument(int argc, const char* const* argv, const char* option) {
+    if (argc == 3 && std::string(argv[1]) == option) return argv[2];
     return nullptr;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The two options the game answers without opening a window, and the level
-// file to play first.
+// The options the game answers without opening a window, the level file to
+// play first, and the replay to record or verify.
 
 #include <string>
 
@@ -12,3 +12,5 @@ constexpr int PLAY_THE_GAME = -1;
 int answerCommandLine(int argc, const char* const* argv, std::string* text);
 // The FILE of "--level FILE", or NULL.
 const char* levelFileArgument(int argc, const char* const* argv);
+// The FILE of "OPTION FILE" (--record, --verify-replay), or NULL.
+const char* optionArgument(int argc, const char* const* argv, const char* option);

@@ -3,6 +3,8 @@
 
 #include "app/app.h"
 #include "app/command_line.h"
+#include "app/replay.h"
+#include "app/verify_replay.h"
 #include "assets/manifest.h"
 #ifdef _WIN32
 #include <cstdlib>
@@ -27,6 +29,22 @@ int main(int argc, char** argv) {
     }
     showCommandAnswer(text, code != 0);
 #else
+    if (const char* replay = optionArgument(argc, argv, "--replay")) {
+        code = showReplay(replay, &text);
+        std::fputs(text.c_str(), stderr);
+        return code;
+    }
+    if (const char* replay = optionArgument(argc, argv, "--verify-replay")) {
+        code = verifyReplay(replay, &text);
+        std::fputs(text.c_str(), code == 0 ? stdout : stderr);
+        return code;
+    }
+    if (const char* record = optionArgument(argc, argv, "--record")) {
+        if (!startRecording(record, &text)) {
+            std::fputs(text.c_str(), stderr);
+            return 2;
+        }
+    }
     if (code == PLAY_THE_GAME) {
         usePlayerLevel(levelFileArgument(argc, argv));
         return runGame();

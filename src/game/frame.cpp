@@ -100,11 +100,13 @@ struct FrameInput {
 
 FrameInput readFrameInput() {
     FrameInput input{};
-    getCursorPosition(&input.cursorX, &input.cursorY);
+    frameCursorSource(&input.cursorX, &input.cursorY);
     return input;
 }
+}  // namespace
 
-// Every step of the frame that changes the game, in the game's order.
+void (*frameCursorSource)(int* x, int* y) = getCursorPosition;
+
 void advanceFrame() {
     handleEscape();
     // After the toggle, which may have put the pointer back.
@@ -125,6 +127,7 @@ void advanceFrame() {
     }
 }
 
+namespace {
 // Draws what the frame's steps left, with the view they kept; changes nothing.
 void drawGame() {
     clearUnlessCovered();

@@ -18,3 +18,9 @@ bool drawFrameIfChanged(bool messagesSinceLastFrame);
 // next event (no caption up, the Escape timer run out, the button up), so
 // the loop may wait for one instead of running more frames.
 bool menuStandsStill();
+// Every step of the frame that changes the game, in the game's order, and no
+// drawing: what a replay plays without a window.
+void advanceFrame();
+// Where a frame reads the pointer, in client pixels: the platform's, unless a
+// replay stands in for it.
+extern void (*frameCursorSource)(int* x, int* y);

@@ -5,7 +5,10 @@
 #include "core/game_state.h"
 #include "platform/gl.h"
 
+bool renderContextPresent = true;
+
 unsigned uploadMipmappedTexture(const unsigned char* pixels, int width, int height, bool alpha) {
+    if (!renderContextPresent) return 0;
     unsigned name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);

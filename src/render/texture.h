@@ -2,8 +2,11 @@
 // The pictures on the graphics card, and how they are bound for drawing.
 
 // A texture with its mipmaps from `pixels`, RGBA when `alpha`, RGB otherwise;
-// returns its name.
+// returns its name, or 0 while there is no render context.
 unsigned uploadMipmappedTexture(const unsigned char* pixels, int width, int height, bool alpha);
+// False while the game runs with no render context (a replay played without a
+// window): GL calls then do nothing, but GLU's would read strings GL cannot give.
+extern bool renderContextPresent;
 
 // Shortcuts that draw the same pixels for less work: linear minification for
 // textures that are only ever magnified (here), the sky opaque without a clear

@@ -2283,6 +2283,120 @@ def idle_menu_sleeps(args):
         check(game.wait_exit() == 0, "the game did not end with code 0 when stopped")
 
 
+REPLAY_BRICK = (0.0, -0.3, 1, 0)
+
+
+def record_run(s):
+    """Records a short real run with --record: New game, a launch, the one
+    brick broken, Escape, "Exit". The replay's path and its lines."""
+    s.use_tones()
+    s.use_levels([[REPLAY_BRICK], [(0.0, 0.6, 1, 0)]])
+    replay = os.path.join(s.tmp, "run.replay")
+    game = s.start(arguments=["--record", replay])
+    game.wait_window()
+    play_one_brick(s, game, REPLAY_BRICK)
+    game.escape()
+    game.press(*button_centre(s, "Exit"), ends_game=True)
+    check(game.wait_exit() == 0, "the recorded game did not end with code 0")
+    with open(replay) as f:
+        return replay, f.read().split("\n")
+
+
+def verify_replay(s, replay):
+    """Runs --verify-replay on `replay` in the session's game folder, with no
+    display: its exit code and what it printed."""
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    done = subprocess.run([os.path.join(s.folder, s.program), "--verify-replay", replay], cwd=s.folder,
+                          env=env, capture_output=True, text=True, timeout=60)
+    log("--verify-replay %s: %d, %s%s" % (os.path.basename(replay), done.returncode, done.stdout, done.stderr))
+    return done.returncode, done.stdout + done.stderr
+
+
+def replay_verifies(args):
+    """A real run recorded with --record (New game, a launch, a brick broken,
+    Escape, "Exit") verifies with --verify-replay without a display, and
+    leaves the game folder's totals alone; a frame changed, two frames swapped
+    and a cut line are caught, the first two naming the frame."""
+    with Session(args, "replay_verifies", video=(800, 600)) as s:
+        replay, lines = record_run(s)
+        check(lines[0] == "quorvex-replay 1" and lines[-2].startswith("end "),
+              "the replay does not start with its version and end with its end line: %r ... %r" % (lines[:1], lines[-3:]))
+        frames = [i for i, line in enumerate(lines) if line.startswith("f ")]
+        presses = [i for i in frames if " bd" in lines[i]]
+        check(len(presses) >= 3, "the replay holds %d presses, expected New game, the launch and Exit" % len(presses))
+        check(any(" kd27" in lines[i] for i in frames), "the replay holds no Escape")
+        totals = s.read("Scores.ini")
+
+        code, said = verify_replay(s, replay)
+        check(code == 0 and said.startswith("replay ok: %d frames, state " % len(frames)),
+              "the recorded run does not verify: %d, %r" % (code, said))
+        check(s.read("Scores.ini") == totals, "verifying changed Scores.ini")
+
+        def variant(name, change):
+            changed = list(lines)
+            change(changed)
+            path = os.path.join(s.tmp, name)
+            with open(path, "w") as f:
+                f.write("\n".join(changed))
+            return verify_replay(s, path)
+
+        # The launch: the frame of the second press. Its clock step made long,
+        # then the frame swapped with the one before it; either way the ball
+        # flies another path, and the first checkpoint after it says so.
+        launch = presses[1]
+        number = frames.index(launch) + 1
+        checkpoint = (number + 59) // 60 * 60
+
+        def longer(changed):
+            words = changed[launch].split(" ")
+            words[1] = "90"
+            changed[launch] = " ".join(words)
+
+        def swapped(changed):
+            before = frames[frames.index(launch) - 1]
+            changed[before], changed[launch] = changed[launch], changed[before]
+
+        for name, change in (("changed.replay", longer), ("reordered.replay", swapped)):
+            code, said = variant(name, change)
+            check(code == 1 and said.startswith("replay differs at frame %d: " % checkpoint),
+                  "%s: %d, %r, expected frame %d named" % (name, code, said, checkpoint))
+        code, said = variant("cut.replay", lambda changed: changed.__setitem__(-1, "f 1"))
+        check(code == 2 and "cut short" in said, "a cut last line: %d, %r" % (code, said))
+
+
+def replay_shown(args):
+    """--replay shows a recorded run in the window from the file alone: with
+    the real pointer parked in a corner the brick breaks again, and the
+    recorded "Exit" ends the game with code 0, the player's Scores.ini left as
+    it was. Shown once more, Escape stops it at once and opens the menu, and
+    the game goes on for the player."""
+    with Session(args, "replay_shown", video=(800, 600)) as s:
+        replay, _ = record_run(s)
+        totals = s.read("Scores.ini")
+        game = s.start(arguments=["--replay", replay])
+        game.wait_window()
+        s.move_pointer(5, 5)
+
+        def brick_gone(image):
+            gone = grey_share(image, brick_box(image, REPLAY_BRICK[0], REPLAY_BRICK[1])) > 0.95
+            return gone and caption_lines(image, PLAY_CAPTION)[0] is not None
+
+        broken = s.wait_shot("replayed-broken", brick_gone, limit=30)
+        check_caption(broken, PLAY_CAPTION, "Level 1 complete", "Click to go on", "the replayed finished level")
+        check(game.wait_exit(30) == 0, "the replayed run did not end with its own \"Exit\"")
+        check(s.read("Scores.ini") == totals, "showing the replay changed Scores.ini")
+
+        game = s.start(arguments=["--replay", replay])
+        game.wait_window()
+        game.frames(5)
+        game.escape()
+        game.run_for(1.0, frames=30)
+        check(game.proc.poll() is None, "the game ended after Escape stopped the replay")
+        check_menu_shown(s, s.shot("stopped"), MenuPicture(s), s.pointer(), "after Escape stopped the replay")
+        game.stop()
+        game.wait_exit()
+
+
 SCENARIOS = {
     f.__name__: f
     for f in (
@@ -2333,6 +2447,8 @@ SCENARIOS = {
         stderr_closed_pipe,
         focus_click,
         idle_menu_sleeps,
+        replay_verifies,
+        replay_shown,
     )
 }
 

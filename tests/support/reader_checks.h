@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
+#include "app/replay.h"
 #include "app/video_settings.h"
 #include "assets/bmp.h"
 #include "assets/manifest.h"
@@ -163,6 +165,28 @@ inline std::string checkOptionsRoundTrip() {
     if (readSoundOption(OPTIONS_FILE) != soundOn)
         return "the choice written back reads differently";
     setSoundMuted(false);
+    return "";
+}
+
+// A replay's text is refused with a reason, or read into what, written out
+// again, reads the same and writes the same text.
+inline std::string checkReplayRoundTrip(std::string_view text) {
+    Replay replay;
+    std::string error;
+    if (!parseReplay(text, &replay, &error)) {
+        return error.empty() ? "a refused replay gives no reason" : "";
+    }
+    std::string written = formatReplay(replay);
+    Replay again;
+    if (!parseReplay(written, &again, &error)) return "a replay written back is refused: " + error;
+    if (formatReplay(again) != written) return "a replay written back reads differently";
+    for (size_t i = 1; i < replay.checkpoints.size(); ++i) {
+        if (replay.checkpoints[i].frame <= replay.checkpoints[i - 1].frame)
+            return "the checkpoints are out of order";
+    }
+    if (!replay.checkpoints.empty() &&
+        replay.checkpoints.back().frame > static_cast<long>(replay.frames.size()))
+        return "a checkpoint lies past the last frame";
     return "";
 }
 

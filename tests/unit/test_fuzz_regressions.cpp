@@ -72,6 +72,10 @@ std::string replayOptions(const std::string& path) {
     return checkOptionsRoundTrip();
 }
 
+std::string replayReplay(const std::string& path) {
+    return checkReplayRoundTrip(readWholeFile(path.c_str()));
+}
+
 struct Reader {
     const char* name;
     std::string (*replay)(const std::string& path);
@@ -85,6 +89,7 @@ const Reader readers[] = {
     {"video_settings", replayVideoSettings},
     {"totals_reader", replayTotals},
     {"options_reader", replayOptions},
+    {"replay_reader", replayReplay},
 };
 
 TEST(FuzzRegressions, EveryKeptInputKeepsItsReadersPromises) {
