@@ -16,8 +16,7 @@ file(GLOB QUORVEX_BACKEND_SOURCES CONFIGURE_DEPENDS ${QUORVEX_PLATFORM_DIR}/*.cp
 # with GL calls, which here do nothing.
 set(QUORVEX_FILES_SOURCE ${QUORVEX_SHARED_DIR}/posix_files.cpp
   ${QUORVEX_SHARED_DIR}/plain_file_hooks.cpp)
-list(APPEND QUORVEX_BACKEND_SOURCES ${QUORVEX_SHARED_DIR}/gl_lines.cpp
-  ${QUORVEX_SHARED_DIR}/event_sleep.cpp ${QUORVEX_FILES_SOURCE})
+list(APPEND QUORVEX_BACKEND_SOURCES ${QUORVEX_SHARED_DIR}/gl_lines.cpp ${QUORVEX_FILES_SOURCE})
 
 macro(quorvex_link_backend core)
   # The GL and GLU headers are Mesa's, for the types and constants; no GL
