@@ -2,8 +2,8 @@
 #include "platform/frame_timing.h"
 
 // For back ends whose event wait takes a timeout in milliseconds and may wake
-// up late (the desktop and the browser): the coarse wait stops a millisecond early and the precise sleep
-// does the rest.
+// up late (the desktop and the browser): the coarse wait stops a millisecond
+// early and the precise sleep does the rest.
 bool sleepUntilMessage(uint64_t deadline) {
     uint64_t now = microsecondClock();
     if (now >= deadline) return false;
