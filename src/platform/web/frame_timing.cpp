@@ -2,7 +2,6 @@
 
 #include <emscripten.h>
 
-
 // The browser shows a frame at its next animation frame, which the swap waits
 // for (window.cpp), so drawn frames are paced by the display; the menu's idle
 // frames, which draw nothing, are spaced by the sleep below and hand the page
