@@ -25,9 +25,12 @@ def main(argv):
         # pointer had: a game that idles in its menu draws only what changed.
         display.move_pointer(x - 6, y)
         for place in ((x - 3, y), (x, y)):
-            display.move_pointer(*place)
-            display.sync()  # the frames counted come after the server moved the pointer
+            # Frames drawn so far are let go before the move: a game idling in
+            # its menu draws the one frame the move asks for, perhaps at once.
+            display.sync()
             display.drain_frames()
+            display.move_pointer(*place)
+            display.sync()
             if not display.wait_frames(1, limit):
                 print("no frame drawn with the pointer at %r within %g s" % (place, limit), file=sys.stderr)
                 return 1
