@@ -1334,12 +1334,14 @@ def escape_taps(args):
 
 
 def no_display(args):
-    """Without a display: one line on standard error and a non-zero exit at once."""
+    """Without a display: one line on standard error and a non-zero exit of
+    the game's own, with no window to wait for (the limit is for a game that
+    would wait for good; a cold Wine takes seconds to start at all)."""
     with Session(args, "no_display") as s:
         start = time.monotonic()
         game = s.start(unset=("DISPLAY", "WAYLAND_DISPLAY"))
         try:
-            code = game.proc.wait(1.0)
+            code = game.proc.wait(30.0)
         except subprocess.TimeoutExpired:
             raise Failure("without a display the game still runs after %.1f s" % (time.monotonic() - start))
         check(code != 0, "without a display the game ended with code 0")
