@@ -221,18 +221,8 @@ function readNumber(picture, font, {x, y = HUD_Y, label, ink}) {
 
 // The paddle's centre column: the middle of the lit columns of its band.
 function paddleColumn(picture) {
-  const [, y0] = picture.ndc(0, PADDLE_BAND[0]), [, y1] = picture.ndc(0, PADDLE_BAND[1]);
-  const lit = [];
-  for (let x = 0; x < picture.width; ++x) {
-    let count = 0;
-    for (let y = Math.round(y0); y < Math.round(y1); ++y) {
-      const [r, g, b] = picture.pixel(x, y);
-      if (Math.max(r, g, b) > 90 && Math.max(r, g, b) - Math.min(r, g, b) > 40) ++count;
-    }
-    if (count >= 4) lit.push(x);
-  }
-  check(lit.length > 20, 'no paddle drawn');
-  return (lit[0] + lit[lit.length - 1]) / 2;
+  const [left, right] = paddleEnds(picture);
+  return (left + right) / 2;
 }
 
 // Where the paddle's centre stands for a cursor column.
