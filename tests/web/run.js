@@ -1257,10 +1257,16 @@ function padStick(game, x) {
   return down => game.page.evaluate(v => { window.fakePad.axes[0] = v; }, down ? x : 0);
 }
 
+// Held until the page has seen the press, let go until it has seen the
+// release: a busy machine may look at the pad later than the test's frames.
 async function tapPad(game, index) {
+  const seen = down => game.page.waitForFunction(
+      d => (Object.keys(Quorvex.padHeld).length > 0) === d, {timeout: 15000}, down);
   await padButton(game, index)(true);
+  await seen(true);
   await game.frames(3);
   await padButton(game, index)(false);
+  await seen(false);
   await game.frames(3);
 }
 

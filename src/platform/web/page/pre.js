@@ -76,15 +76,16 @@ var Quorvex = {
   // to whether one is waiting.
   waitForEvent: function(milliseconds) {
     if (Quorvex.queue.length > 0) return Promise.resolve(true);
-    // A pad sends no events: it is looked at every few frames meanwhile.
-    if (Quorvex.padConnected()) {
-      milliseconds = milliseconds === undefined ? 50 : Math.min(milliseconds, 50);
-    }
+    var padWatch = null;
     return new Promise(function(resolve) {
       Quorvex.wakeOnEvent = resolve;
       if (milliseconds !== undefined) setTimeout(resolve, milliseconds);
+      // A pad sends no events: it is looked at meanwhile, more often than a
+      // quick tap lasts, and wakes the game only when it changed.
+      if (Quorvex.padConnected()) padWatch = setInterval(Quorvex.pollPads, 10);
     }).then(function() {
       Quorvex.wakeOnEvent = null;
+      if (padWatch !== null) clearInterval(padWatch);
       return Quorvex.queue.length > 0;
     });
   },
