@@ -2085,11 +2085,16 @@ def focus_lost(args):
                 time.sleep(0.05)
             if not s.wm or args.wine:
                 s.xdotool("windowfocus", s.windows("notification")[0].id)
+            # The game learns of the focus change when it reads its messages,
+            # which on a busy machine can be a few frames later: until then
+            # the pointer is still its own.
+            picture = MenuPicture(s)
+            pointer = s.pointer()
+            s.wait_shot("menu-opened", lambda image: menu_share(s, image, picture, pointer) >= 0.9)
             # Where the paddle would lose the ball, had the game played on.
             s.x.drain_frames()
             s.move_pointer(5, s.height - 5)
             game.frames(120)
-            picture = MenuPicture(s)
             check_menu_shown(s, s.shot("focus-lost"), picture, s.pointer(), "with the focus elsewhere")
             s.xdotool("windowactivate" if s.wm else "windowfocus", game.window.id)
             if args.wine:
