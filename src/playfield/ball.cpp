@@ -8,10 +8,7 @@
 #include "playfield/brick_hits.h"
 #include "playfield/geometry.h"
 #include "playfield/kinds.h"
-#include "playfield/paddle.h"
-#include "playfield/particles.h"
-#include "playfield/segments.h"
-#include "playfield/sprites.h"
+#include "playfield/playfield.h"
 
 namespace {
 // Bounces off walls and unbreakable bricks alone, with no paddle and no damage
@@ -65,9 +62,9 @@ float shareBeforePassingUnder(const Ball& ball, float lineY, float dy) {
     return share > 0.0f ? share : 0.0f;
 }
 
-void loseBall(Ball& ball) {
+void loseBall(const Playfield& pf, Ball& ball) {
     ball.y = PADDLE_Y;
-    if (paddles.count > 0) ball.x = paddles[0].x;
+    if (pf.paddles.count > 0) ball.x = pf.paddles[0].x;
     ball.speed = 0.5f;
     ball.dirX = 0.01f * std::cos(1.57f);
     ball.dirY = 0.01f * std::sin(1.57f);
@@ -78,9 +75,10 @@ void loseBall(Ball& ball) {
 }
 }  // namespace
 
-void addBall(float x, float y, float angle, float speed, float spriteOffsetX, float spriteOffsetY) {
-    if (balls.full() || sprites.full()) return;
-    Ball* ball = balls.add();
+void addBall(Playfield& pf, float x, float y, float angle, float speed, float spriteOffsetX,
+             float spriteOffsetY) {
+    if (pf.balls.full() || pf.sprites.full()) return;
+    Ball* ball = pf.balls.add();
     ball->x = x;
     ball->y = y;
     ball->dirX = 0.01f * std::cos(angle);
@@ -89,25 +87,25 @@ void addBall(float x, float y, float angle, float speed, float spriteOffsetX, fl
     ball->spriteOffsetX = spriteOffsetX;
     ball->spriteOffsetY = spriteOffsetY;
     ball->idleBounces = 0;
-    ball->sprite = addSprite({.textureSlot = TextureBall,
-                              .frameCount = textureFrames[TextureBall],
-                              .frameDuration = 1.0f,
-                              .width = 0.085f,
-                              .height = 0.085f,
-                              .animating = true});
+    ball->sprite = addSprite(pf.sprites, {.textureSlot = TextureBall,
+                                          .frameCount = textureFrames[TextureBall],
+                                          .frameDuration = 1.0f,
+                                          .width = 0.085f,
+                                          .height = 0.085f,
+                                          .animating = true});
 }
 
-void updateRimPoints() {
-    for (int i = 0; i < balls.count; ++i) computeRimPoints(balls[i]);
+void updateRimPoints(Playfield& pf) {
+    for (int i = 0; i < pf.balls.count; ++i) computeRimPoints(pf.balls[i]);
 }
 
-void syncBallSprites() {
-    for (int i = 0; i < balls.count; ++i) {
-        Ball& ball = balls[i];
+void syncBallSprites(Playfield& pf) {
+    for (int i = 0; i < pf.balls.count; ++i) {
+        Ball& ball = pf.balls[i];
         computeRimPoints(ball);
-        if (ball.sprite >= 0 && ball.sprite < sprites.count) {
-            sprites[ball.sprite].x = ball.x + ball.spriteOffsetX;
-            sprites[ball.sprite].y = ball.y + ball.spriteOffsetY;
+        if (ball.sprite >= 0 && ball.sprite < pf.sprites.count) {
+            pf.sprites[ball.sprite].x = ball.x + ball.spriteOffsetX;
+            pf.sprites[ball.sprite].y = ball.y + ball.spriteOffsetY;
         }
     }
 }
@@ -117,14 +115,15 @@ namespace {
 Sweep sweep;
 }  // namespace
 
-bool sweepBall(const Ball& ball, float dx, float dy, BallHit* answer) {
-    prepareSweep(ball.rim, dx, dy, &sweep);
+bool sweepBall(const SegmentTable& segments, const Ball& ball, float dx, float dy,
+               BallHit* answer) {
+    prepareSweep(segments, ball.rim, dx, dy, &sweep);
     return answerOf(sweep, answer);
 }
 
-BallOutcome updateBall(int index) {
-    if (index < 0 || index >= balls.count) return BallInPlay;
-    Ball& ball = balls[index];
+BallOutcome updateBall(Playfield& pf, int index) {
+    if (index < 0 || index >= pf.balls.count) return BallInPlay;
+    Ball& ball = pf.balls[index];
 
     float dx = 0.0f;
     float dy = 0.0f;
@@ -135,22 +134,22 @@ BallOutcome updateBall(int index) {
 
     float share = 1.0f;
     BallHit hit;
-    prepareSweep(ball.rim, dx, dy, &sweep);
+    prepareSweep(pf.segments, ball.rim, dx, dy, &sweep);
     if (answerOf(sweep, &hit)) {
-        spawnParticles(5, 5.0f, hit.x, hit.y, 1.0f, 1.0f, 1.0f);
+        spawnParticles(pf.particles, 5, 5.0f, hit.x, hit.y, 1.0f, 1.0f, 1.0f);
         ball.speed += 0.005f;
         clampSpeed(ball);
-        bool paddleHit = paddles.count > 0 && hit.segment == paddles[0].segment;
+        bool paddleHit = pf.paddles.count > 0 && hit.segment == pf.paddles[0].segment;
         bool flippedY = false;
         if (paddleHit) {
             // The angle depends only on where the ball met the paddle; the
             // ball still completes this step along its old path.
-            float a = 10.0f * (ball.x - paddles[0].x);
+            float a = 10.0f * (ball.x - pf.paddles[0].x);
             ball.dirX = 0.01f * std::sin(a);
             ball.dirY = 0.01f * std::cos(a);
-            share = shareBeforePassingUnder(ball, segments[hit.segment].y1, dy);
+            share = shareBeforePassingUnder(ball, pf.segments[hit.segment].y1, dy);
         } else {
-            const Segment& s = segments[hit.segment];
+            const Segment& s = pf.segments[hit.segment];
             flippedY = s.y1 == s.y2;
             if (flippedY) {
                 ball.dirY = -ball.dirY;
@@ -162,7 +161,7 @@ BallOutcome updateBall(int index) {
             // step answered one side, then the other, and never moved again.
             share = freeShareOfStep(sweep, dx, dy);
         }
-        bool damaged = strikeSegment(hit.segment);
+        bool damaged = strikeSegment(pf, hit.segment);
         if (paddleHit || damaged) {
             ball.idleBounces = 0;
         } else {
@@ -183,7 +182,7 @@ BallOutcome updateBall(int index) {
     }
 
     if (ball.y < PLAYFIELD_BOTTOM) {
-        loseBall(ball);
+        loseBall(pf, ball);
         if (gameState.lives < 0) return BallGameOver;
     }
 

@@ -18,4 +18,4 @@ constexpr int MAX_BALLS = 64;
 // Every hit and every capsule keeps the speed within these.
 constexpr float BALL_MIN_SPEED = 0.5f;
 constexpr float BALL_MAX_SPEED = 4.0f;
-extern EntityTable<Ball, MAX_BALLS> balls;
+using BallTable = EntityTable<Ball, MAX_BALLS>;
