@@ -35,7 +35,7 @@ void loadListedLevel(int index) {
         return;
     }
     writeTotals(true);
-    loadLevel(game.playfield, levelFiles[index]);
+    loadLevel(game.playfield, levelFiles[index], gameState.cursorX);
 }
 }  // namespace
 

@@ -3,7 +3,6 @@
 #include <climits>
 #include <cstdio>
 
-#include "core/game_state.h"
 #include "platform/services.h"
 #include "platform/text_file.h"
 #include "playfield/ball.h"
@@ -92,7 +91,7 @@ void readBricks(Playfield& pf, FILE* file, const char* path) {
 }
 }  // namespace
 
-bool loadLevel(Playfield& pf, const char* path) {
+bool loadLevel(Playfield& pf, const char* path, int cursorX) {
     FILE* file = openTextFile(path);
     if (!file) {
         showMessageBox("File not found", path);
@@ -105,7 +104,7 @@ bool loadLevel(Playfield& pf, const char* path) {
     std::fclose(file);
 
     seedBrickWobble(pf);
-    addLevelFrame(pf, mapCursorToPaddleX(gameState.cursorX));
+    addLevelFrame(pf, mapCursorToPaddleX(cursorX));
     return true;
 }
 

@@ -9,7 +9,8 @@ struct Playfield;
 // quit and returns false. A file that breaks off, holds a number that is not a
 // BrickType, a brick outside the playfield, or more than 255 bricks keeps the
 // bricks it could take and says so in a box captioned "Error" naming the file.
-bool loadLevel(Playfield& pf, const char* path);
+// The ball rests over the pointer's x, cursorX, in screen pixels.
+bool loadLevel(Playfield& pf, const char* path, int cursorX);
 // What every level has after its bricks: the ball, the paddle and the left,
 // right and top walls. The loader's ball rests on the paddle's line, heading
 // straight up at the slowest speed.

@@ -174,7 +174,7 @@ BENCHMARK_CAPTURE(BM_BareFrameWithSprites, one_picture, true)
 void renderLevelFrames(benchmark::State& state, const char* level) {
     if (!openGameWindow(state)) return;
     clearPlayfield(pf);
-    loadLevel(pf, level);
+    loadLevel(pf, level, gameState.cursorX);
     gameState.menuVisible = 0;
     gameState.ballLaunched = 0;
     gameState.dt = 0;
@@ -198,7 +198,7 @@ BENCHMARK(BM_RenderFrameFirstLevel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecon
 void BM_SkyAndSpritesFirstLevel(benchmark::State& state) {
     if (!openGameWindow(state)) return;
     clearPlayfield(pf);
-    loadLevel(pf, "Levels/Level_01.lvl");
+    loadLevel(pf, "Levels/Level_01.lvl", gameState.cursorX);
     gameState.menuVisible = 0;
     gameState.ballLaunched = 0;
     gameState.dt = 0;
@@ -289,7 +289,7 @@ BENCHMARK(BM_BricksInOneDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Us
 void BM_FloorFrameFirstLevel(benchmark::State& state) {
     if (!openGameWindow(state)) return;
     clearPlayfield(pf);
-    loadLevel(pf, "Levels/Level_01.lvl");
+    loadLevel(pf, "Levels/Level_01.lvl", gameState.cursorX);
     drawFloorFrames(state, false);
 }
 BENCHMARK(BM_FloorFrameFirstLevel)->Unit(benchmark::kMillisecond)->UseRealTime();

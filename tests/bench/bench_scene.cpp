@@ -51,7 +51,7 @@ bool loadWorstCaseScene() {
         return false;
     }
     clearPlayfield(pf);
-    loadLevel(pf, path);
+    loadLevel(pf, path, gameState.cursorX);
     unlink(path);
     if (pf.bricks.count != COLUMNS * ROWS || pf.segments.count != pf.segments.capacity) {
         std::fprintf(stderr, "bench: the full level loaded %d bricks and %d segments\n",

@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
     loadAssetManifest("Setting.ini");
     endStep("manifest: textures, sounds, levels");
     readTotals();
-    loadLevel(pf, "Levels/Level_01.lvl");
+    loadLevel(pf, "Levels/Level_01.lvl", gameState.cursorX);
     setScoreAndLives(0, 3);
     addMenuButtons();
     gameState.menuVisible = 1;

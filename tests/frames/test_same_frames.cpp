@@ -182,7 +182,7 @@ protected:
 
     void playLevel(const char* path) {
         clearPlayfield(pf);
-        loadLevel(pf, path);
+        loadLevel(pf, path, gameState.cursorX);
         gameState.menuVisible = 0;
         gameState.ballLaunched = 0;
         gameState.dt = 0;

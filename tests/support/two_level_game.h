@@ -37,7 +37,7 @@ struct TwoLevelGame : testing::Test {
         clearCaptions();
         game.menuItems.clear();
         addMenuButtons();
-        loadLevel(pf, "first.lvl");
+        loadLevel(pf, "first.lvl", gameState.cursorX);
         setScoreAndLives(0, 3);
         gameState.menuVisible = 1;
     }

@@ -172,7 +172,7 @@ TEST_F(FlowTest, WithNoLevelListNewGameSaysSoAndKeepsTheMenu) {
     // The level played from the fixed first path, finished: the press that
     // would start over finds no list either.
     gameState.menuVisible = 0;
-    loadLevel(pf, "first.lvl");
+    loadLevel(pf, "first.lvl", gameState.cursorX);
     finishLevel();
     resetServiceRecord();
     onLeftButtonDown();

@@ -43,7 +43,7 @@ std::string replayLevel(const std::string& path) {
     Playfield pf{};
     std::memset(levelFiles, 0, sizeof levelFiles);
     resetPlayfieldState(pf);
-    loadLevel(pf, path.c_str());
+    loadLevel(pf, path.c_str(), gameState.cursorX);
     std::string fault = checkLoadedLevel(pf);
     if (fault.empty()) fault = playLevelWithoutDrawing(pf, 240, 1.0f / 30);
     resetPlayfieldState(pf);

@@ -18,10 +18,9 @@ std::string fixture(const char* name) {
 class LevelTest : public ::testing::Test {
 protected:
     Playfield pf{};
-    void SetUp() override {
-        resetGameState();
-        gameState.cursorX = 600;
-    }
+    // The pointer a level is loaded under: right of the middle of 800.
+    static constexpr int CURSOR_X = 600;
+    void SetUp() override { resetGameState(); }
     void TearDown() override { resetGameState(); }
 };
 
@@ -67,7 +66,7 @@ void expectBallPaddleAndWalls(const Playfield& pf, int brickCount) {
 class TwoBrickLayoutTest : public LevelTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(TwoBrickLayoutTest, ReadsTheBricksInFileOrderWhateverTheLayout) {
-    loadLevel(pf, fixture(GetParam()).c_str());
+    loadLevel(pf, fixture(GetParam()).c_str(), CURSOR_X);
     EXPECT_TRUE(serviceRecord.boxes.empty());
     EXPECT_EQ(serviceRecord.quitRequests, 0);
     ASSERT_EQ(pf.bricks.count, 2);
@@ -97,7 +96,7 @@ TEST_F(LevelTest, BackslashPathsNameTheSameFileOnWindows) {
     for (char& c : path) {
         if (c == '/') c = '\\';
     }
-    loadLevel(pf, path.c_str());
+    loadLevel(pf, path.c_str(), CURSOR_X);
     EXPECT_TRUE(serviceRecord.boxes.empty());
     EXPECT_EQ(pf.bricks.count, 2);
 }
@@ -105,7 +104,7 @@ TEST_F(LevelTest, BackslashPathsNameTheSameFileOnWindows) {
 
 TEST_F(LevelTest, WobbleTakesTwoDrawsPerBrickAndIsFreshOnEveryLoad) {
     seedRandom(1);
-    loadLevel(pf, fixture("two_bricks_one_line.lvl").c_str());
+    loadLevel(pf, fixture("two_bricks_one_line.lvl").c_str(), CURSOR_X);
     seedRandom(1);
     for (int b = 0; b < 2; ++b) {
         float speedY = std::cos(static_cast<float>(drawRandom() / 1000));
@@ -116,12 +115,12 @@ TEST_F(LevelTest, WobbleTakesTwoDrawsPerBrickAndIsFreshOnEveryLoad) {
     float first[2] = {pf.bricks[0].wobbleSpeedX, pf.bricks[1].wobbleSpeedX};
     resetPlayfield(pf);
     seedRandom(4);
-    loadLevel(pf, fixture("two_bricks_one_line.lvl").c_str());
+    loadLevel(pf, fixture("two_bricks_one_line.lvl").c_str(), CURSOR_X);
     EXPECT_TRUE(pf.bricks[0].wobbleSpeedX != first[0] || pf.bricks[1].wobbleSpeedX != first[1]);
 }
 
 TEST_F(LevelTest, EmptyOrUnbreakableLevelsLeaveNothingToBreak) {
-    loadLevel(pf, fixture("no_bricks.lvl").c_str());
+    loadLevel(pf, fixture("no_bricks.lvl").c_str(), CURSOR_X);
     EXPECT_TRUE(serviceRecord.boxes.empty());
     EXPECT_EQ(pf.bricks.count, 0);
     expectBallPaddleAndWalls(pf, 0);
@@ -129,8 +128,7 @@ TEST_F(LevelTest, EmptyOrUnbreakableLevelsLeaveNothingToBreak) {
     EXPECT_EQ(gameState.bricksLeft, 0);
 
     resetPlayfield(pf);
-    gameState.cursorX = 600;
-    loadLevel(pf, fixture("unbreakable_only.lvl").c_str());
+    loadLevel(pf, fixture("unbreakable_only.lvl").c_str(), CURSOR_X);
     EXPECT_EQ(pf.bricks.count, 3);
     expectBallPaddleAndWalls(pf, 3);
     countBricksLeft(pf);
@@ -139,7 +137,7 @@ TEST_F(LevelTest, EmptyOrUnbreakableLevelsLeaveNothingToBreak) {
 
 TEST_F(LevelTest, MissingFileShowsItsPathAndAsksToQuit) {
     const char* path = "no/such/dir/Level_%d%s.lvl";
-    loadLevel(pf, path);
+    loadLevel(pf, path, CURSOR_X);
     ASSERT_EQ(serviceRecord.boxes.size(), 1u);
     EXPECT_EQ(serviceRecord.boxes[0].caption, "File not found");
     EXPECT_EQ(serviceRecord.boxes[0].text, path);
@@ -162,7 +160,7 @@ class LevelFaultTest : public LevelTest, public ::testing::WithParamInterface<Fa
 TEST_P(LevelFaultTest, KeepsWhatItCanAndSaysSoOnce) {
     const FaultCase& c = GetParam();
     std::string path = fixture(c.file);
-    loadLevel(pf, path.c_str());
+    loadLevel(pf, path.c_str(), CURSOR_X);
     ASSERT_EQ(serviceRecord.boxes.size(), 1u);
     const RecordedBox& box = serviceRecord.boxes[0];
     EXPECT_EQ(box.caption, "Error");
@@ -219,7 +217,7 @@ TEST_F(LevelTest, LevelBeyondTheTablesKeepsTheFirst255Bricks) {
     for (int i = 0; i < 300; ++i) std::fprintf(file, "0 %g 1 0\n", i * 0.001);
     std::fclose(file);
 
-    loadLevel(pf, path.c_str());
+    loadLevel(pf, path.c_str(), CURSOR_X);
     std::remove(path.c_str());
     ASSERT_EQ(serviceRecord.boxes.size(), 1u);
     EXPECT_EQ(serviceRecord.boxes[0].caption, "Error");
@@ -237,7 +235,7 @@ TEST_F(LevelTest, HugeCountWithFewRecordsStopsAtTheEnd) {
     ASSERT_NE(file, nullptr);
     std::fprintf(file, "2147483647 0 0.5 1 0\n");
     std::fclose(file);
-    loadLevel(pf, path.c_str());
+    loadLevel(pf, path.c_str(), CURSOR_X);
     std::remove(path.c_str());
     EXPECT_EQ(serviceRecord.boxes.size(), 1u);
     EXPECT_EQ(pf.bricks.count, 1);

@@ -76,7 +76,7 @@ TEST(SoakRegressions, NoBallCirclesForGoodBetweenUnbreakableBricks) {
     Playfield pf{};
     resetGameState();
     std::memset(levelFiles, 0, sizeof levelFiles);
-    loadLevel(pf, QUORVEX_SOURCE_DIR "/data/Levels/Level_09.lvl");
+    loadLevel(pf, QUORVEX_SOURCE_DIR "/data/Levels/Level_09.lvl", gameState.cursorX);
     const float left[4][2] = {{0.90f, 0.62f}, {-0.90f, 0.54f}, {-0.72f, 0.54f}, {0.90f, 0.54f}};
     for (int b = pf.bricks.count - 1; b >= 0; --b) {
         bool keep = pf.bricks[b].type == 2;
