@@ -39,10 +39,11 @@ void startUp() {
         initAudio();         // 2
         hideSystemCursor();  // 3
     }
-    loadAssetManifest("Setting.ini");            // 5
-    readTotals();                                // 6
-    readOptions();                               // the sound as the player left it
-    loadLevel(game.playfield, startUpLevel(), gameState.cursorX);   // 7: a fixed path, not the list's first entry
+    loadAssetManifest("Setting.ini");  // 5
+    readTotals();                      // 6
+    readOptions();                     // the sound as the player left it
+    loadLevel(game.playfield, startUpLevel(),
+              gameState.cursorX);                // 7: a fixed path, not the list's first entry
     setScoreAndLives(0, 3);                      // 8
     addMenuButtons();                            // 9
     gameState.menuVisible = true;                // 10

@@ -7,6 +7,7 @@
 #include "core/random.h"
 #include "game/captions.h"
 #include "game/game.h"
+#include "game/rules.h"
 #include "game/totals.h"
 #include "platform/services.h"
 #include "playfield/ball.h"
@@ -67,7 +68,7 @@ void updateBalls() {
     // A game over refills the tables: the count is read again.
     Playfield& pf = game.playfield;
     for (int i = 0; i < pf.balls.count; ++i) {
-        if (updateBall(pf, i) == BallGameOver) endGame();
+        if (!scoreBallUpdate(updateBall(pf, i))) endGame();
     }
 }
 

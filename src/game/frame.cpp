@@ -8,6 +8,7 @@
 #include "game/flow.h"
 #include "game/game.h"
 #include "game/menu.h"
+#include "game/rules.h"
 #include "platform/cursor.h"
 #include "platform/lines.h"
 #include "platform/window.h"
@@ -116,7 +117,7 @@ void advanceFrame() {
     updateCaptions();
     view.capsules = game.playfield.bonuses;
     // Before the score that counts the caught capsules is drawn.
-    catchBonuses(game.playfield);
+    scoreCaughtBonuses(catchBonuses(game.playfield));
     view.menuShown = gameState.menuVisible;
     if (view.menuShown) {
         updateMenuHover();

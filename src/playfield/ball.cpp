@@ -70,7 +70,6 @@ void loseBall(const Playfield& pf, Ball& ball) {
     ball.dirY = 0.01f * std::sin(1.57f);
     ball.idleBounces = 0;
     gameState.ballLaunched = false;
-    gameState.lives -= 1;
     playSound(drawRandom() % 2 == 0 ? SoundBallLost1 : SoundBallLost2);
 }
 }  // namespace
@@ -121,8 +120,9 @@ bool sweepBall(const SegmentTable& segments, const Ball& ball, float dx, float d
     return answerOf(sweep, answer);
 }
 
-BallOutcome updateBall(Playfield& pf, int index) {
-    if (index < 0 || index >= pf.balls.count) return BallInPlay;
+BallReport updateBall(Playfield& pf, int index) {
+    BallReport report{};
+    if (index < 0 || index >= pf.balls.count) return report;
     Ball& ball = pf.balls[index];
 
     float dx = 0.0f;
@@ -161,8 +161,10 @@ BallOutcome updateBall(Playfield& pf, int index) {
             // step answered one side, then the other, and never moved again.
             share = freeShareOfStep(sweep, dx, dy);
         }
-        bool damaged = strikeSegment(pf, hit.segment);
-        if (paddleHit || damaged) {
+        BrickStrike strike = strikeSegment(pf, hit.segment);
+        report.brickDamaged = strike.damaged;
+        report.brickBroken = strike.broken;
+        if (paddleHit || strike.damaged) {
             ball.idleBounces = 0;
         } else {
             tiltAfterIdleBounces(ball, flippedY);
@@ -183,12 +185,7 @@ BallOutcome updateBall(Playfield& pf, int index) {
 
     if (ball.y < PLAYFIELD_BOTTOM) {
         loseBall(pf, ball);
-        if (gameState.lives < 0) return BallGameOver;
+        report.lost = true;
     }
-
-    if (gameState.extraLifeScore >= 1000) {
-        gameState.extraLifeScore = 0;
-        gameState.lives += 1;
-    }
-    return BallInPlay;
+    return report;
 }

@@ -8,13 +8,14 @@ void addBall(Playfield& pf, float x, float y, float angle, float speed, float sp
              float spriteOffsetY);
 void updateRimPoints(Playfield& pf);
 void syncBallSprites(Playfield& pf);
-enum BallOutcome {
-    BallInPlay,
-    // The ball was lost with no life left: the game layer starts over. The
-    // tables are left as they are.
-    BallGameOver,
+// What one update of a ball did that the game's rules weigh (game/rules.h).
+struct BallReport {
+    bool brickDamaged;  // its hit cost a brick one of its hits
+    bool brickBroken;   // its hit destroyed a brick
+    // It fell below the playfield and rests on the paddle again, not launched.
+    bool lost;
 };
-BallOutcome updateBall(Playfield& pf, int index);
+BallReport updateBall(Playfield& pf, int index);
 
 // The hit a ball answers when its stored rim points move by (dx, dy) among
 // the segments; see answerOf.

@@ -1,21 +1,16 @@
 #include "playfield/brick_hits.h"
 
 #include "assets/sound.h"
-#include "core/game_state.h"
 #include "core/random.h"
 #include "playfield/bricks.h"
 #include "playfield/kinds.h"
 #include "playfield/playfield.h"
-#include "playfield/points.h"
 
 namespace {
 void destroyBrick(Playfield& pf, int b) {
     float bx = pf.bricks[b].x;
     float by = pf.bricks[b].y;
     playSound(SoundBrickDestroyed);
-    addPoints(4);
-    addToTotals(0, 1);
-    gameState.gameBricks += 1;
     addSprite(pf.sprites, {.textureSlot = TextureExplosion,
                            .frameCount = textureFrames[TextureExplosion],
                            .frameDuration = 1.0f,
@@ -33,11 +28,11 @@ void destroyBrick(Playfield& pf, int b) {
 }
 }  // namespace
 
-bool strikeSegment(Playfield& pf, int s) {
+BrickStrike strikeSegment(Playfield& pf, int s) {
     int b = findBrickBySegment(pf, s);
     if (b < 0) {
         playSound(SoundBounce);
-        return false;
+        return BrickStrike{};
     }
     Brick& brick = pf.bricks[b];
     bool damages = brickTypes[brick.type].takesDamage;
@@ -49,8 +44,8 @@ bool strikeSegment(Playfield& pf, int s) {
         // down keeps a level's huge negative count from wrapping round.
         if (brick.hits > 0) brick.hits -= 1;
         if (brickSprite(b) < pf.sprites.count) pf.sprites[brickSprite(b)].frame += 1;
-        addPoints(1);
     }
-    if (brick.hits < 1) destroyBrick(pf, b);
-    return damages;
+    bool broken = brick.hits < 1;
+    if (broken) destroyBrick(pf, b);
+    return BrickStrike{damages, broken};
 }

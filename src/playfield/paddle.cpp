@@ -5,7 +5,6 @@
 #include "playfield/geometry.h"
 #include "playfield/kinds.h"
 #include "playfield/playfield.h"
-#include "playfield/points.h"
 
 void addPaddle(Playfield& pf, float x, float y, float width, float height, float spriteOffsetX,
                float spriteOffsetY) {
@@ -75,15 +74,15 @@ void catchBonus(Playfield& pf, const Bonus& b) {
         if (change > 0 && ball.speed > BALL_MAX_SPEED) ball.speed = BALL_MAX_SPEED;
         if (change < 0 && ball.speed < BALL_MIN_SPEED) ball.speed = BALL_MIN_SPEED;
     }
-    addPoints(10);
     playSound(SoundCapsuleCaught);
 }
 }  // namespace
 
-void catchBonuses(Playfield& pf) {
+int catchBonuses(Playfield& pf) {
     // After a removal the capsule that moved into place j waits for the next
     // frame, in both passes.
     BonusTable& bonuses = pf.bonuses;
+    int caught = 0;
     if (pf.paddles.count > 0) {
         const Paddle& p = pf.paddles[0];
         for (int j = 0; j < bonuses.count; ++j) {
@@ -91,10 +90,12 @@ void catchBonuses(Playfield& pf) {
             if (b.y < PADDLE_TOP && b.x >= p.x - p.width / 2.0f && b.x <= p.x + p.width / 2.0f) {
                 catchBonus(pf, b);
                 removeBonus(bonuses, j);
+                ++caught;
             }
         }
     }
     for (int i = 0; i < bonuses.count; ++i) {
         if (bonuses[i].y < PLAYFIELD_BOTTOM) removeBonus(bonuses, i);
     }
+    return caught;
 }

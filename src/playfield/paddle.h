@@ -12,4 +12,5 @@ void updatePaddles(Playfield& pf, int cursorX);
 // spans -1/1.17 .. 1/1.17. The resting ball of a new level uses it too.
 float mapCursorToPaddleX(int cursorX);
 // Catches what the first paddle covers, then drops what fell off the screen.
-void catchBonuses(Playfield& pf);
+// Returns how many it caught, for the game to score.
+int catchBonuses(Playfield& pf);

@@ -6,6 +6,7 @@
 #include "core/random.h"
 #include "game/flow.h"
 #include "game/game.h"
+#include "game/rules.h"
 #include "playfield/ball.h"
 #include "playfield/bonuses.h"
 #include "playfield/bricks.h"

@@ -19,6 +19,7 @@
 #include "core/game_state.h"
 #include "game/flow.h"
 #include "game/options.h"
+#include "game/rules.h"
 #include "game/totals.h"
 #include "platform/window.h"
 #include "playfield/level.h"

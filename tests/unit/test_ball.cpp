@@ -39,9 +39,12 @@ protected:
         return ball;
     }
 
-    void step() {
-        updateBall(pf, 0);
+    // One ball's part of a frame: its update, then the game's rules on it.
+    BallReport step() {
+        BallReport report = updateBall(pf, 0);
+        scoreBallUpdate(report);
         syncBallSprites(pf);
+        return report;
     }
 };
 
@@ -183,8 +186,11 @@ TEST_P(BallBrickTest, HitDamagesScoresAndDestroys) {
     gameState.totalScore = 100;
     uint32_t seed = seedForBonus(5 + 25, false);
     seedRandom(seed);
-    step();
+    BallReport report = step();
 
+    EXPECT_EQ(report.brickDamaged, c.type != BrickSteel);
+    EXPECT_EQ(report.brickBroken, c.destroyed);
+    EXPECT_FALSE(report.lost);
     EXPECT_EQ(ball.dirY, -0.01f);
     EXPECT_NEAR(ball.y, 0.434f, 1e-6f);  // stopped just short of the brick's lower edge
     EXPECT_EQ(ball.speed, 0.505f);
@@ -435,13 +441,13 @@ TEST_F(BallTest, LostBallGoesBackToThePaddleWithALifeLess) {
     EXPECT_EQ(gameState.menuVisible, 0);
 }
 
-// The playfield only says so; starting over is the game's part.
+// The playfield only says so; the life and starting over are the game's part.
 TEST_F(BallTest, LosingTheLastLifeIsReportedWithTheTablesLeftAsTheyAre) {
     struct Case {
         int lives;
-        BallOutcome outcome;
+        bool playsOn;
     };
-    const Case cases[] = {{1, BallInPlay}, {0, BallGameOver}};
+    const Case cases[] = {{1, true}, {0, false}};
     for (const Case& c : cases) {
         resetPlayfield(pf);
         gameState.ballLaunched = 1;
@@ -450,8 +456,11 @@ TEST_F(BallTest, LosingTheLastLifeIsReportedWithTheTablesLeftAsTheyAre) {
         gameState.extraLifeScore = 1000;  // not granted once the game is over
         addBrick(pf, 0.5f, 0.5f, 1, 0);
         addField(0.3f, -1.01f, 0, -0.01f);
-        EXPECT_EQ(updateBall(pf, 0), c.outcome) << c.lives << " lives";
-        EXPECT_EQ(gameState.lives, c.outcome == BallGameOver ? -1 : 1) << c.lives << " lives";
+        BallReport report = updateBall(pf, 0);
+        EXPECT_TRUE(report.lost);
+        EXPECT_EQ(gameState.lives, c.lives) << "the playfield takes no life";
+        EXPECT_EQ(scoreBallUpdate(report), c.playsOn) << c.lives << " lives";
+        EXPECT_EQ(gameState.lives, c.playsOn ? 1 : -1) << c.lives << " lives";
         EXPECT_EQ(pf.bricks.count, 1);
         EXPECT_EQ(pf.balls.count, 1);
     }

@@ -16,7 +16,7 @@ protected:
     // The capsules' part of a frame, without the drawing between.
     void bonusFrame() {
         updateBonuses(pf.bonuses);
-        catchBonuses(pf);
+        scoreCaughtBonuses(catchBonuses(pf));
     }
 };
 

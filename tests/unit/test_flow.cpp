@@ -9,6 +9,7 @@
 #include "core/random.h"
 #include "game/flow.h"
 #include "game/menu.h"
+#include "game/rules.h"
 #include "game/totals.h"
 #include "playfield/ball.h"
 #include "playfield/bricks.h"

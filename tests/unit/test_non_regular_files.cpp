@@ -45,8 +45,8 @@ const Reader readers[] = {
      "Video.ini not found", 1},
     {"Manifest", "Setting.ini", [](const char* p) { loadAssetManifest(p); }, "Error",
      "File Setting.ini not found", 1},
-    {"Level", "Levels/Level_01.lvl", [](const char* p) { loadLevel(pf, p, gameState.cursorX); }, "File not found",
-     "Levels/Level_01.lvl", 1},
+    {"Level", "Levels/Level_01.lvl", [](const char* p) { loadLevel(pf, p, gameState.cursorX); },
+     "File not found", "Levels/Level_01.lvl", 1},
     {"Totals", "Scores.ini", [](const char*) { readTotals(); }, "Error", "Not file Scores.ini", 0},
     {"Texture", "Ball.bmp",
      [](const char* p) {
