@@ -86,10 +86,10 @@ void clearUnlessCovered() {
 }
 
 // What a frame shows that its own steps take away before it ends: the
-// capsules before the paddle caught some and the bottom took others, and the
+// bonuses before the paddle caught some and the bottom took others, and the
 // menu before a click acted on it.
 struct FrameView {
-    BonusTable capsules;
+    BonusTable bonuses;
     bool menuShown;
     MenuView menu;  // while menuShown
 };
@@ -115,8 +115,8 @@ void advanceFrame() {
     setMenuCursor(input.cursorX, input.cursorY);
     updatePlayfield(playCursorX(input.cursorX));
     updateCaptions();
-    view.capsules = game.playfield.bonuses;
-    // Before the score that counts the caught capsules is drawn.
+    view.bonuses = game.playfield.bonuses;
+    // Before the score that counts the caught bonuses is drawn.
     scoreCaughtBonuses(catchBonuses(game.playfield));
     view.menuShown = gameState.menuVisible;
     if (view.menuShown) {
@@ -137,7 +137,7 @@ void drawGame() {
     setTexturing(true);
     setColour(1, 1, 1, 1);
     drawSprites(game.playfield.sprites);
-    drawBonuses(view.capsules);
+    drawBonuses(view.bonuses);
     drawParticles(game.playfield.particles);
     drawHudTexts();
     if (view.menuShown) drawMenu(view.menu);

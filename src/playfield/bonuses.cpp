@@ -17,7 +17,7 @@ void drawBonus(const Bonus& b) {
 }  // namespace
 
 void spawnBonus(BonusTable& bonuses, float x, float y, float width, float height, int kind) {
-    if (!isCapsuleKind(kind)) return;
+    if (!isBonusKind(kind)) return;
     Bonus* b = bonuses.add();
     if (!b) return;
     b->x = x;
@@ -25,7 +25,7 @@ void spawnBonus(BonusTable& bonuses, float x, float y, float width, float height
     b->width = width;
     b->height = height;
     b->kind = kind;
-    b->textureSlot = capsuleKinds[kind].picture;
+    b->textureSlot = bonusKinds[kind].picture;
 }
 
 void removeBonus(BonusTable& bonuses, int index) {

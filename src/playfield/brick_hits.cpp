@@ -21,9 +21,9 @@ void destroyBrick(Playfield& pf, int b) {
                            .animating = true,
                            .removeAtEnd = true});
     spawnParticles(pf.particles, 25, 25.0f, bx, by, 0.85f, 0.7f, 0.0f);
-    // One brick in eight on average leaves a capsule, of any kind alike.
+    // One brick in eight on average leaves a bonus, of any kind alike.
     if (drawRandom() % 8 == 1)
-        spawnBonus(pf.bonuses, bx, by, 0.075f, 0.075f, drawRandom() % CAPSULE_KIND_COUNT);
+        spawnBonus(pf.bonuses, bx, by, 0.075f, 0.075f, drawRandom() % BONUS_KIND_COUNT);
     removeBrick(pf, b);
 }
 }  // namespace

@@ -69,17 +69,17 @@ namespace {
 void catchBonus(Playfield& pf, const Bonus& b) {
     if (pf.balls.count > 0) {
         Ball& ball = pf.balls[0];
-        float change = capsuleKinds[b.kind].speedChange;
+        float change = bonusKinds[b.kind].speedChange;
         ball.speed += change;
         if (change > 0 && ball.speed > BALL_MAX_SPEED) ball.speed = BALL_MAX_SPEED;
         if (change < 0 && ball.speed < BALL_MIN_SPEED) ball.speed = BALL_MIN_SPEED;
     }
-    playSound(SoundCapsuleCaught);
+    playSound(SoundBonusCaught);
 }
 }  // namespace
 
 int catchBonuses(Playfield& pf) {
-    // After a removal the capsule that moved into place j waits for the next
+    // After a removal the bonus that moved into place j waits for the next
     // frame, in both passes.
     BonusTable& bonuses = pf.bonuses;
     int caught = 0;

@@ -79,7 +79,7 @@ bool loadWorstCaseScene() {
     syncBallSprites(pf);
     savedBall = ball;
 
-    // Sparks that live through any run and capsules beside the paddle.
+    // Sparks that live through any run and bonuses beside the paddle.
     for (int i = 0; i < MAX_PARTICLES / 8; ++i) {
         spawnParticles(pf.particles, 8, 1e9f,
                        -0.9f + 1.8f * static_cast<float>(i) / (MAX_PARTICLES / 8),

@@ -219,7 +219,7 @@ TEST_F(SameFrames, BenchmarkScenes) {
     }
 }
 
-TEST_F(SameFrames, SparksCapsulesAndAnExplosionInFlight) {
+TEST_F(SameFrames, SparksBonusesAndAnExplosionInFlight) {
     playLevel(levelFiles[0]);
     gameState.ballLaunched = 1;
     gameState.dt = 1.0f / 60;
@@ -237,10 +237,10 @@ TEST_F(SameFrames, SparksCapsulesAndAnExplosionInFlight) {
     pf.sprites[explosion].frame = 3;
     spawnParticles(pf.particles, 25, 4.0f, 0.1f, 0.4f, 1.0f, 0.6f, 0.1f);
     spawnParticles(pf.particles, 25, 4.0f, -0.5f, 0.2f, 0.3f, 0.8f, 1.0f);
-    spawnBonus(pf.bonuses, 0.1f, 0.1f, 0.075f, 0.075f, CapsuleSlow);
-    spawnBonus(pf.bonuses, -0.4f, -0.1f, 0.075f, 0.075f, CapsuleFast);
+    spawnBonus(pf.bonuses, 0.1f, 0.1f, 0.075f, 0.075f, BonusSlow);
+    spawnBonus(pf.bonuses, -0.4f, -0.1f, 0.075f, 0.075f, BonusFast);
     for (int b = 0; b < pf.bricks.count; b += 3) pf.sprites[brickSprite(b)].offsetX = 0.004f;
-    expectSameFrame("sparks-capsules");
+    expectSameFrame("sparks-bonuses");
 }
 
 TEST_F(SameFrames, MenuWithEachHoverAndBothPanels) {
@@ -398,7 +398,7 @@ float differingIn(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, 
     return all ? static_cast<float>(count) / all : 0.0f;
 }
 
-// A frame's steps take away some of what its picture shows: the capsule the
+// A frame's steps take away some of what its picture shows: the bonus the
 // paddle catches is still seen in that frame, and a click on the menu is seen
 // from the next frame on.
 TEST_F(SameFrames, AFrameShowsWhatItsOwnStepsTakeAway) {
@@ -407,7 +407,7 @@ TEST_F(SameFrames, AFrameShowsWhatItsOwnStepsTakeAway) {
     Snapshot start;
     take(&start);
     float x = pf.paddles[0].x, y = PADDLE_TOP - 0.02f;
-    spawnBonus(pf.bonuses, x, y, 0.075f, 0.075f, CapsuleSlow);
+    spawnBonus(pf.bonuses, x, y, 0.075f, 0.075f, BonusSlow);
     int score = gameState.score;
     drawFrame();
     std::vector<uint8_t> caught = readFrame();
@@ -417,7 +417,7 @@ TEST_F(SameFrames, AFrameShowsWhatItsOwnStepsTakeAway) {
     drawFrame();
     std::vector<uint8_t> without = readFrame();
     EXPECT_GT(differingIn(caught, without, x - 0.03f, y - 0.03f, x + 0.03f, y + 0.03f), 0.5f)
-        << "the caught capsule is not in its frame";
+        << "the caught bonus is not in its frame";
 
     restore(saved);
     gameState.menuVisible = 1;

@@ -75,8 +75,8 @@ TEST(DefaultScene, EveryShippedPictureLoadsAndDraws) {
     Rgba ballCorner = readPixel(ndcToPixelX(-0.1f - 0.04f), ndcToPixelY(-0.6f + 0.04f));
     EXPECT_LT(ballCorner.r + ballCorner.g + ballCorner.b, 30) << "the ball's corner is transparent";
     for (float x : {0.3f, 0.5f}) {
-        Rgba capsule = readPixel(ndcToPixelX(x), ndcToPixelY(-0.6f));
-        EXPECT_GT(capsule.r + capsule.g + capsule.b, 60);
+        Rgba bonus = readPixel(ndcToPixelX(x), ndcToPixelY(-0.6f));
+        EXPECT_GT(bonus.r + bonus.g + bonus.b, 60);
     }
     media.fontCount = 0;
     media.fontBases[0] = media.fontBases[1] = 0;

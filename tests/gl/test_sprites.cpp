@@ -18,7 +18,7 @@ namespace {
 Playfield& pf = game.playfield;
 constexpr int STRIP_SLOT = 62;
 constexpr int SINGLE_SLOT = 63;
-constexpr int CAPSULE_SLOT = 7;  // a kind-1 capsule's picture
+constexpr int BONUS_SLOT = 7;  // a kind-1 bonus's picture
 constexpr int FRAME_TEXELS = 4;
 
 struct Colour {
@@ -57,12 +57,12 @@ protected:
         ensureGlWindow();
         saved[0] = media.textureIds[STRIP_SLOT];
         saved[1] = media.textureIds[SINGLE_SLOT];
-        saved[2] = media.textureIds[CAPSULE_SLOT];
+        saved[2] = media.textureIds[BONUS_SLOT];
         strip = makeTexture({frameColours[0], frameColours[1], frameColours[2]});
         single = makeTexture({yellow});
         media.textureIds[STRIP_SLOT] = strip;
         media.textureIds[SINGLE_SLOT] = single;
-        media.textureIds[CAPSULE_SLOT] = strip;
+        media.textureIds[BONUS_SLOT] = strip;
         pf.sprites.clear();
         pf.particles.clear();
         pf.bonuses.clear();
@@ -79,7 +79,7 @@ protected:
     void TearDown() override {
         media.textureIds[STRIP_SLOT] = saved[0];
         media.textureIds[SINGLE_SLOT] = saved[1];
-        media.textureIds[CAPSULE_SLOT] = saved[2];
+        media.textureIds[BONUS_SLOT] = saved[2];
         glDeleteTextures(1, &strip);
         glDeleteTextures(1, &single);
         glClearColor(0, 0, 0, 1);
@@ -146,7 +146,7 @@ TEST_F(SpriteDrawTest, OffsetsMoveThePictureAndLaterSpritesCoverEarlierOnes) {
     expectColour(0.3f, 0.3f, frameColours[0]);
 }
 
-TEST_F(SpriteDrawTest, CapsuleShowsItsWholePicture) {
+TEST_F(SpriteDrawTest, BonusShowsItsWholePicture) {
     spawnBonus(pf.bonuses, 0, 0, 0.6f, 0.4f, 1);
     updateBonuses(pf.bonuses);
     drawBonuses(pf.bonuses);

@@ -190,8 +190,8 @@ float aimAngle(Soak& soak, float x) {
     return bestY > 1 ? widest * uniform(soak, -100, 100) / 100.0f : bestAngle;
 }
 
-// A capsule of the kind wanted, low enough to be caught before it drops out.
-bool findCapsule(int kind, float* x) {
+// A bonus of the kind wanted, low enough to be caught before it drops out.
+bool findBonus(int kind, float* x) {
     for (int i = 0; i < pf.bonuses.count; ++i) {
         if (pf.bonuses[i].kind == kind && pf.bonuses[i].y < -0.4f && pf.bonuses[i].y > -0.95f) {
             *x = pf.bonuses[i].x;
@@ -219,10 +219,10 @@ void steer(Soak& soak) {
         return;
     }
     // A slow ball makes long levels, a very fast one is hard to aim: catch
-    // the capsule that brings the speed towards the middle.
+    // the bonus that brings the speed towards the middle.
     if (!falling || ball.y > -0.5f) {
-        float capsuleX;
-        putPaddleAt(findCapsule(ball.speed > 1.5f ? 0 : 1, &capsuleX) ? capsuleX : nextX);
+        float bonusX;
+        putPaddleAt(findBonus(ball.speed > 1.5f ? 0 : 1, &bonusX) ? bonusX : nextX);
         return;
     }
     // The paddle sends the ball off at 10 x (ball - paddle) radians from straight up.

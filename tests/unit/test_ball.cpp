@@ -265,13 +265,13 @@ TEST_F(BallTest, ThreeHitBrickShowsItsDamageThenBreaks) {
     EXPECT_EQ(gameState.totalBricks, 1);
 }
 
-TEST_F(BallTest, DestroyedBrickSometimesDropsACapsule) {
+TEST_F(BallTest, DestroyedBrickSometimesDropsABonus) {
     ASSERT_TRUE(addBrick(pf, 0.2f, 0.5f, 1, 0));
     addField(0.2f, 0.43f, 0, 0.01f);
     uint32_t seed = seedForBonus(5 + 25, true);
     seedRandom(seed);
     for (int i = 0; i < 31; ++i) drawRandom();
-    int kind = drawRandom() % CAPSULE_KIND_COUNT;
+    int kind = drawRandom() % BONUS_KIND_COUNT;
     seedRandom(seed);
     step();
     ASSERT_EQ(pf.bonuses.count, 1);
@@ -281,7 +281,7 @@ TEST_F(BallTest, DestroyedBrickSometimesDropsACapsule) {
     EXPECT_EQ(b.width, 0.075f);
     EXPECT_EQ(b.height, 0.075f);
     EXPECT_EQ(b.kind, kind);
-    EXPECT_EQ(b.textureSlot, capsuleKinds[kind].picture);
+    EXPECT_EQ(b.textureSlot, bonusKinds[kind].picture);
     EXPECT_EQ(randomState, stateAfterDraws(seed, 32));
 }
 
@@ -603,7 +603,7 @@ TEST_F(BallTest, LongestStepsUpAColumnMeetEveryBrickInTurn) {
     gameState.dt = 0.1f;
     std::string destroyed;
     for (int i = 0; i < 100 && pf.bricks.count > 0; ++i) {
-        seedRandom(seedForBonus(0, false));  // no capsule to change the speed
+        seedRandom(seedForBonus(0, false));  // no bonus to change the speed
         int before = pf.bricks.count;
         float lowest = pf.bricks[before - 1].y;  // the bricks stay in table order
         step();

@@ -13,7 +13,7 @@ protected:
         placePaddle(pf, 0, 0, -0.85f);
     }
     void TearDown() override { resetGameState(); }
-    // The capsules' part of a frame, without the drawing between.
+    // The bonuses' part of a frame, without the drawing between.
     void bonusFrame() {
         updateBonuses(pf.bonuses);
         scoreCaughtBonuses(catchBonuses(pf));
@@ -81,7 +81,7 @@ TEST_F(BonusTest, CatchChangesTheBallSpeedWithinItsLimits) {
     }
 }
 
-TEST_F(BonusTest, MissedCapsuleLeavesInTheFirstFrameBelowTheScreen) {
+TEST_F(BonusTest, MissedBonusLeavesInTheFirstFrameBelowTheScreen) {
     spawnBonus(pf.bonuses, 0.6f, -0.97f, 0.075f, 0.075f, 1);
     gameState.dt = 0.05f;
     bonusFrame();
@@ -104,7 +104,7 @@ TEST_F(BonusTest, StandStillWhileTimeStands) {
     EXPECT_EQ(pf.bonuses[1].y, -0.95f);
 }
 
-TEST_F(BonusTest, CapsuleThatMovesIntoACaughtOnesPlaceWaitsForTheNextFrame) {
+TEST_F(BonusTest, BonusThatMovesIntoACaughtOnesPlaceWaitsForTheNextFrame) {
     spawnBonus(pf.bonuses, 0, -0.85f, 0.075f, 0.075f, 1);
     spawnBonus(pf.bonuses, 0.05f, -0.85f, 0.075f, 0.075f, 1);
     gameState.dt = 0;
@@ -117,7 +117,7 @@ TEST_F(BonusTest, CapsuleThatMovesIntoACaughtOnesPlaceWaitsForTheNextFrame) {
     EXPECT_EQ(gameState.score, 20);
 }
 
-TEST_F(BonusTest, FullTableRefusesMoreCapsules) {
+TEST_F(BonusTest, FullTableRefusesMoreBonuses) {
     for (int i = 0; i < MAX_BONUSES; ++i)
         spawnBonus(pf.bonuses, 0.01f * i, 0.5f, 0.075f, 0.075f, 0);
     spawnBonus(pf.bonuses, -0.7f, 0.5f, 0.075f, 0.075f, 1);
