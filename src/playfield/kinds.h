@@ -5,7 +5,7 @@
 // A new brick type or bonus kind is a row here, its picture's row in
 // catalogue.h, its file in Setting.ini and the asset generator's painter.
 // What falls from a broken brick is a bonus in the code (Bonus, bonusKinds)
-// and a capsule on screen and in the player's documents.
+// and a capsule in the player's documents.
 
 #include "playfield/catalogue.h"
 
