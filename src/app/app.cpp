@@ -42,8 +42,8 @@ void startUp() {
     loadAssetManifest("Setting.ini");  // 5
     readTotals();                      // 6
     readOptions();                     // the sound as the player left it
-    loadLevel(game.playfield, startUpLevel(),
-              gameState.cursorX);                // 7: a fixed path, not the list's first entry
+    // 7: a fixed path, not the list's first entry
+    loadLevel(game.playfield, startUpLevel(), gameState.cursorX);
     setScoreAndLives(0, 3);                      // 8
     addMenuButtons();                            // 9
     gameState.menuVisible = true;                // 10
