@@ -313,7 +313,7 @@ Sample shadePaddle(Vec2 p, int frame) {
     return EMPTY;
 }
 
-Sample shadeCapsule(Vec2 p, bool fast) {
+Sample shadeBonus(Vec2 p, bool fast) {
     const Vec2 a = {-6, 0}, b = {6, 0};
     const float r = 8;
     if (sdSegment(p, a, b, r) > 0) return EMPTY;
@@ -650,11 +650,11 @@ Sample paintBrickTough(Vec2 p, int frame) {
 Sample paintBrickSteel(Vec2 p, int) {
     return shadeBrickSteel(p);
 }
-Sample paintCapsuleSlow(Vec2 p, int) {
-    return shadeCapsule(p, false);
+Sample paintBonusSlow(Vec2 p, int) {
+    return shadeBonus(p, false);
 }
-Sample paintCapsuleFast(Vec2 p, int) {
-    return shadeCapsule(p, true);
+Sample paintBonusFast(Vec2 p, int) {
+    return shadeBonus(p, true);
 }
 Sample paintExplosion(Vec2 p, int frame) {
     return shadeExplosion(p, frame);

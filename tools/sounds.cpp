@@ -133,7 +133,7 @@ std::vector<double> brickHit() {
     return s;
 }
 
-std::vector<double> capsuleCaught() {
+std::vector<double> bonusCaught() {
     std::vector<double> s = silence(0.52);
     const int notes[4] = {76, 80, 83, 88};
     for (int k = 0; k < 4; ++k) {

@@ -18,6 +18,7 @@
 #include "core/random.h"
 #include "game/flow.h"
 #include "game/frame.h"
+#include "game/game.h"
 #include "game/menu.h"
 #include "game/options.h"
 #include "game/totals.h"
@@ -38,10 +39,11 @@ void startUp() {
         initAudio();         // 2
         hideSystemCursor();  // 3
     }
-    loadAssetManifest("Setting.ini");            // 5
-    readTotals();                                // 6
-    readOptions();                               // the sound as the player left it
-    loadLevel(startUpLevel());                   // 7: a fixed path, not the list's first entry
+    loadAssetManifest("Setting.ini");  // 5
+    readTotals();                      // 6
+    readOptions();                     // the sound as the player left it
+    // 7: a fixed path, not the list's first entry
+    loadLevel(game.playfield, startUpLevel(), gameState.cursorX);
     setScoreAndLives(0, 3);                      // 8
     addMenuButtons();                            // 9
     gameState.menuVisible = true;                // 10

@@ -41,9 +41,5 @@ extern GameState gameState;
 constexpr int MAX_TOTAL = 2147483647;
 // a + b for totals of 0 or more, stopping at MAX_TOTAL instead of wrapping.
 int addToTotal(int total, int amount);
-// Raises the all-time totals and this run's share of them.
-void addToTotals(int points, int bricks);
-// True once the level just finished was the last of the list.
-bool levelListExhausted();
 // 1 while that key is down, indexed by Key.
 extern uint8_t keyDown[256];

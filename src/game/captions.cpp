@@ -5,6 +5,7 @@
 
 #include "assets/text.h"
 #include "core/game_state.h"
+#include "game/rules.h"
 #include "render/draw.h"
 
 // Centred on the playfield, which is open in the middle of every level.

@@ -6,12 +6,13 @@
 #include "core/game_state.h"
 #include "core/random.h"
 #include "game/captions.h"
+#include "game/game.h"
+#include "game/rules.h"
 #include "game/totals.h"
 #include "platform/services.h"
 #include "playfield/ball.h"
 #include "playfield/kinds.h"
 #include "playfield/level.h"
-#include "playfield/playfield.h"
 
 namespace {
 void resetGame() {
@@ -21,7 +22,7 @@ void resetGame() {
     gameState.extraLifeScore = 0;
     gameState.lives = 3;
     gameState.gameBricks = 0;
-    clearPlayfield();
+    clearPlayfield(game.playfield);
 }
 
 // Loads a level of the list during play. A level that cannot be opened ends
@@ -35,7 +36,7 @@ void loadListedLevel(int index) {
         return;
     }
     writeTotals(true);
-    loadLevel(levelFiles[index]);
+    loadLevel(game.playfield, levelFiles[index], gameState.cursorX);
 }
 }  // namespace
 
@@ -65,8 +66,9 @@ void endGame() {
 
 void updateBalls() {
     // A game over refills the tables: the count is read again.
-    for (int i = 0; i < balls.count; ++i) {
-        if (updateBall(i) == BallGameOver) endGame();
+    Playfield& pf = game.playfield;
+    for (int i = 0; i < pf.balls.count; ++i) {
+        if (!scoreBallUpdate(updateBall(pf, i))) endGame();
     }
 }
 
@@ -103,7 +105,7 @@ void onLeftButtonDown() {
     }
     // The press that loads a level must not also launch its ball.
     gameState.ballLaunched = false;
-    clearPlayfield();
+    clearPlayfield(game.playfield);
     loadListedLevel(gameState.levelIndex);
     gameState.levelComplete = false;
     if (!gameState.menuVisible) showLevelStartCaption(gameState.levelIndex + 1);

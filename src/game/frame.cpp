@@ -6,17 +6,16 @@
 #include "core/game_state.h"
 #include "game/captions.h"
 #include "game/flow.h"
+#include "game/game.h"
 #include "game/menu.h"
+#include "game/rules.h"
 #include "platform/cursor.h"
 #include "platform/lines.h"
 #include "platform/window.h"
 #include "playfield/ball.h"
-#include "playfield/bonuses.h"
 #include "playfield/bricks.h"
 #include "playfield/geometry.h"
 #include "playfield/paddle.h"
-#include "playfield/particles.h"
-#include "playfield/sprites.h"
 #include "render/draw.h"
 #include "render/quad.h"
 
@@ -51,20 +50,22 @@ void drawHudBar() {
 }
 
 void restBallOnPaddle() {
-    if (gameState.ballLaunched || balls.count == 0 || paddles.count == 0) return;
-    balls[0].x = paddles[0].x;
-    balls[0].y = static_cast<float>(static_cast<double>(paddles[0].y) + 0.025);
+    Playfield& pf = game.playfield;
+    if (gameState.ballLaunched || pf.balls.count == 0 || pf.paddles.count == 0) return;
+    pf.balls[0].x = pf.paddles[0].x;
+    pf.balls[0].y = static_cast<float>(static_cast<double>(pf.paddles[0].y) + 0.025);
 }
 
 void updatePlayfield(int paddleCursorX) {
+    Playfield& pf = game.playfield;
     updateBalls();
-    syncBallSprites();
-    updateBrickWobble();
-    updatePaddles(paddleCursorX);
-    animateSprites();
-    updateBonuses();
-    updateParticles();
-    countBricksLeft();
+    syncBallSprites(pf);
+    updateBrickWobble(pf);
+    updatePaddles(pf, paddleCursorX);
+    animateSprites(pf.sprites);
+    updateBonuses(pf.bonuses);
+    updateParticles(pf.particles);
+    countBricksLeft(pf);
     // After the ball's sprite was placed: the resting ball is seen there next frame.
     restBallOnPaddle();
 }
@@ -85,10 +86,10 @@ void clearUnlessCovered() {
 }
 
 // What a frame shows that its own steps take away before it ends: the
-// capsules before the paddle caught some and the bottom took others, and the
+// bonuses before the paddle caught some and the bottom took others, and the
 // menu before a click acted on it.
 struct FrameView {
-    EntityTable<Bonus, MAX_BONUSES> capsules;
+    BonusTable bonuses;
     bool menuShown;
     MenuView menu;  // while menuShown
 };
@@ -114,9 +115,9 @@ void advanceFrame() {
     setMenuCursor(input.cursorX, input.cursorY);
     updatePlayfield(playCursorX(input.cursorX));
     updateCaptions();
-    view.capsules = bonuses;
-    // Before the score that counts the caught capsules is drawn.
-    catchBonuses();
+    view.bonuses = game.playfield.bonuses;
+    // Before the score that counts the caught bonuses is drawn.
+    scoreCaughtBonuses(catchBonuses(game.playfield));
     view.menuShown = gameState.menuVisible;
     if (view.menuShown) {
         updateMenuHover();
@@ -135,9 +136,9 @@ void drawGame() {
     drawHudBar();
     setTexturing(true);
     setColour(1, 1, 1, 1);
-    drawSprites();
-    drawBonuses(view.capsules);
-    drawParticles();
+    drawSprites(game.playfield.sprites);
+    drawBonuses(view.bonuses);
+    drawParticles(game.playfield.particles);
     drawHudTexts();
     if (view.menuShown) drawMenu(view.menu);
     // Over everything else, the menu included.
@@ -164,7 +165,7 @@ MenuLook menuLook() {
     bool shown = currentCaption(&caption);
     return MenuLook{.cursorX = gameState.cursorX,
                     .cursorY = gameState.cursorY,
-                    .itemCount = menuItems.count,
+                    .itemCount = game.menuItems.count,
                     .mouseHeld = gameState.mouseHeld,
                     .scoresPanelOpen = gameState.scoresPanelOpen,
                     .creditsPanelOpen = gameState.creditsPanelOpen,

@@ -6,6 +6,7 @@
 #include "assets/textures.h"
 #include "core/game_state.h"
 #include "game/flow.h"
+#include "game/game.h"
 #include "game/totals.h"
 #include "platform/cursor.h"
 #include "platform/lines.h"
@@ -13,8 +14,6 @@
 #include "playfield/kinds.h"
 #include "render/draw.h"
 #include "render/quad.h"
-
-EntityTable<MenuItem, MAX_MENU_ITEMS> menuItems;
 
 namespace {
 struct PanelText {
@@ -86,12 +85,12 @@ void drawMenuCursor(const MenuView& view) {
 }
 
 bool pressedOn(int index) {
-    return gameState.mouseHeld && index < menuItems.count && menuItems[index].hovered;
+    return gameState.mouseHeld && index < game.menuItems.count && game.menuItems[index].hovered;
 }
 
 void openPanel(bool* thisPanel, bool* otherPanel) {
     *thisPanel = true;
-    if (*otherPanel) removeMenuItem(menuItems.count - 1);
+    if (*otherPanel) removeMenuItem(game.menuItems.count - 1);
     *otherPanel = false;
     // The panel is an item of its own, so a click on it closes it.
     addMenuItem({.width = 1, .height = 1, .r = 1, .a = 0.5f});
@@ -99,7 +98,7 @@ void openPanel(bool* thisPanel, bool* otherPanel) {
 }  // namespace
 
 void addMenuItem(const NewMenuItem& item) {
-    MenuItem* added = menuItems.add();
+    MenuItem* added = game.menuItems.add();
     if (!added) return;
     *added = MenuItem{item.x,
                       item.y,
@@ -117,7 +116,7 @@ void addMenuItem(const NewMenuItem& item) {
 }
 
 void removeMenuItem(int index) {
-    menuItems.removeAt(index);
+    game.menuItems.removeAt(index);
 }
 
 void addMenuButtons() {
@@ -150,8 +149,8 @@ void addMenuButtons() {
 void updateMenuHover() {
     double mx, my;
     cursorToNdc(gameState.cursorX, gameState.cursorY, &mx, &my);
-    for (int i = 0; i < menuItems.count; ++i) {
-        MenuItem& item = menuItems[i];
+    for (int i = 0; i < game.menuItems.count; ++i) {
+        MenuItem& item = game.menuItems[i];
         // Strict on every side: a cursor exactly on an edge does not hover.
         item.hovered = item.x - item.width / 2 < mx && mx < item.x + item.width / 2 &&
                        item.y - item.height / 2 < my && my < item.y + item.height / 2;
@@ -159,7 +158,7 @@ void updateMenuHover() {
 }
 
 MenuView currentMenuView() {
-    return MenuView{.items = menuItems,
+    return MenuView{.items = game.menuItems,
                     .scoresPanelOpen = gameState.scoresPanelOpen,
                     .creditsPanelOpen = gameState.creditsPanelOpen,
                     .totalScore = gameState.totalScore,
@@ -198,7 +197,7 @@ void handleMenuClicks() {
     if (pressedOn(ItemPanel)) {
         gameState.creditsPanelOpen = false;
         gameState.scoresPanelOpen = false;
-        removeMenuItem(menuItems.count - 1);
+        removeMenuItem(game.menuItems.count - 1);
     }
 }
 
@@ -217,7 +216,7 @@ void handleEscape() {
             gameState.menuVisible = false;
             setCursorPosition(gameState.savedCursorX, gameState.savedCursorY);
             if (gameState.creditsPanelOpen || gameState.scoresPanelOpen) {
-                removeMenuItem(menuItems.count - 1);
+                removeMenuItem(game.menuItems.count - 1);
                 gameState.creditsPanelOpen = false;
                 gameState.scoresPanelOpen = false;
             }

@@ -1,17 +1,5 @@
 #pragma once
-#include "playfield/entity_table.h"
-
-struct MenuItem {
-    float x, y;
-    float width, height;
-    float labelOffsetX, labelOffsetY;
-    float r, g, b, a;
-    char label[256];
-    bool hovered;
-};
-
-constexpr int MAX_MENU_ITEMS = 32;
-extern EntityTable<MenuItem, MAX_MENU_ITEMS> menuItems;
+#include "game/menu_item.h"
 
 enum MenuItemIndex {
     ItemNewGame = 0,

@@ -5,12 +5,7 @@
 
 #include "core/game_state.h"
 #include "core/random.h"
-#include "game/menu.h"
-#include "playfield/ball.h"
-#include "playfield/bonuses.h"
-#include "playfield/bricks.h"
-#include "playfield/paddle.h"
-#include "playfield/particles.h"
+#include "game/game.h"
 
 namespace {
 // FNV-1a, 64 bits: fed field by field, never whole records, so the padding
@@ -39,6 +34,7 @@ struct Hasher {
 uint64_t gameStateHash() {
     Hasher h;
     const GameState& g = gameState;
+    const Playfield& pf = game.playfield;
     for (bool v :
          {g.ballLaunched, g.menuVisible, g.scoresPanelOpen, g.creditsPanelOpen, g.levelComplete}) {
         h.add(v);
@@ -49,36 +45,36 @@ uint64_t gameStateHash() {
         h.add(v);
     }
     h.add(randomState);
-    h.add(balls.count);
-    for (int i = 0; i < balls.count; ++i) {
-        const Ball& b = balls[i];
+    h.add(pf.balls.count);
+    for (int i = 0; i < pf.balls.count; ++i) {
+        const Ball& b = pf.balls[i];
         for (float v : {b.x, b.y, b.dirX, b.dirY, b.speed}) h.add(v);
         h.add(b.idleBounces);
     }
-    h.add(paddles.count);
-    for (int i = 0; i < paddles.count; ++i) {
-        const Paddle& p = paddles[i];
+    h.add(pf.paddles.count);
+    for (int i = 0; i < pf.paddles.count; ++i) {
+        const Paddle& p = pf.paddles[i];
         for (float v : {p.x, p.y, p.width, p.height, p.lastX}) h.add(v);
     }
-    h.add(bricks.count);
-    for (int i = 0; i < bricks.count; ++i) {
-        const Brick& b = bricks[i];
+    h.add(pf.bricks.count);
+    for (int i = 0; i < pf.bricks.count; ++i) {
+        const Brick& b = pf.bricks[i];
         for (float v : {b.x, b.y, b.wobbleX, b.wobbleY, b.wobbleSpeedX, b.wobbleSpeedY}) h.add(v);
         h.add(b.hits);
         h.add(b.type);
     }
-    h.add(bonuses.count);
-    for (int i = 0; i < bonuses.count; ++i) {
-        const Bonus& b = bonuses[i];
+    h.add(pf.bonuses.count);
+    for (int i = 0; i < pf.bonuses.count; ++i) {
+        const Bonus& b = pf.bonuses[i];
         for (float v : {b.x, b.y, b.width, b.height}) h.add(v);
         h.add(b.kind);
     }
-    h.add(particles.count);
-    for (int i = 0; i < particles.count; ++i) {
-        const Particle& p = particles[i];
+    h.add(pf.particles.count);
+    for (int i = 0; i < pf.particles.count; ++i) {
+        const Particle& p = pf.particles[i];
         for (float v : {p.x, p.y, p.vx, p.vy, p.age, p.lifetime}) h.add(v);
     }
-    h.add(menuItems.count);
-    for (int i = 0; i < menuItems.count; ++i) h.add(menuItems[i].hovered);
+    h.add(game.menuItems.count);
+    for (int i = 0; i < game.menuItems.count; ++i) h.add(game.menuItems[i].hovered);
     return h.value;
 }

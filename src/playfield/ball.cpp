@@ -7,10 +7,7 @@
 #include "playfield/brick_hits.h"
 #include "playfield/geometry.h"
 #include "playfield/kinds.h"
-#include "playfield/paddle.h"
-#include "playfield/particles.h"
-#include "playfield/segments.h"
-#include "playfield/sprites.h"
+#include "playfield/playfield.h"
 
 namespace {
 // Bounces off walls and unbreakable bricks alone, with no paddle and no damage
@@ -64,22 +61,22 @@ float shareBeforePassingUnder(const Ball& ball, float lineY, float dy) {
     return share > 0.0f ? share : 0.0f;
 }
 
-void loseBall(Ball& ball) {
+void loseBall(const Playfield& pf, Ball& ball) {
     ball.y = PADDLE_Y;
-    if (paddles.count > 0) ball.x = paddles[0].x;
+    if (pf.paddles.count > 0) ball.x = pf.paddles[0].x;
     ball.speed = 0.5f;
     ball.dirX = 0.01f * portableCos(1.57f);
     ball.dirY = 0.01f * portableSin(1.57f);
     ball.idleBounces = 0;
     gameState.ballLaunched = false;
-    gameState.lives -= 1;
     playSound(drawRandom() % 2 == 0 ? SoundBallLost1 : SoundBallLost2);
 }
 }  // namespace
 
-void addBall(float x, float y, float angle, float speed, float spriteOffsetX, float spriteOffsetY) {
-    if (balls.full() || sprites.full()) return;
-    Ball* ball = balls.add();
+void addBall(Playfield& pf, float x, float y, float angle, float speed, float spriteOffsetX,
+             float spriteOffsetY) {
+    if (pf.balls.full() || pf.sprites.full()) return;
+    Ball* ball = pf.balls.add();
     ball->x = x;
     ball->y = y;
     ball->dirX = 0.01f * portableCos(angle);
@@ -88,25 +85,25 @@ void addBall(float x, float y, float angle, float speed, float spriteOffsetX, fl
     ball->spriteOffsetX = spriteOffsetX;
     ball->spriteOffsetY = spriteOffsetY;
     ball->idleBounces = 0;
-    ball->sprite = addSprite({.textureSlot = TextureBall,
-                              .frameCount = textureFrames[TextureBall],
-                              .frameDuration = 1.0f,
-                              .width = 0.085f,
-                              .height = 0.085f,
-                              .animating = true});
+    ball->sprite = addSprite(pf.sprites, {.textureSlot = TextureBall,
+                                          .frameCount = textureFrames[TextureBall],
+                                          .frameDuration = 1.0f,
+                                          .width = 0.085f,
+                                          .height = 0.085f,
+                                          .animating = true});
 }
 
-void updateRimPoints() {
-    for (int i = 0; i < balls.count; ++i) computeRimPoints(balls[i]);
+void updateRimPoints(Playfield& pf) {
+    for (int i = 0; i < pf.balls.count; ++i) computeRimPoints(pf.balls[i]);
 }
 
-void syncBallSprites() {
-    for (int i = 0; i < balls.count; ++i) {
-        Ball& ball = balls[i];
+void syncBallSprites(Playfield& pf) {
+    for (int i = 0; i < pf.balls.count; ++i) {
+        Ball& ball = pf.balls[i];
         computeRimPoints(ball);
-        if (ball.sprite >= 0 && ball.sprite < sprites.count) {
-            sprites[ball.sprite].x = ball.x + ball.spriteOffsetX;
-            sprites[ball.sprite].y = ball.y + ball.spriteOffsetY;
+        if (ball.sprite >= 0 && ball.sprite < pf.sprites.count) {
+            pf.sprites[ball.sprite].x = ball.x + ball.spriteOffsetX;
+            pf.sprites[ball.sprite].y = ball.y + ball.spriteOffsetY;
         }
     }
 }
@@ -116,14 +113,16 @@ namespace {
 Sweep sweep;
 }  // namespace
 
-bool sweepBall(const Ball& ball, float dx, float dy, BallHit* answer) {
-    prepareSweep(ball.rim, dx, dy, &sweep);
+bool sweepBall(const SegmentTable& segments, const Ball& ball, float dx, float dy,
+               BallHit* answer) {
+    prepareSweep(segments, ball.rim, dx, dy, &sweep);
     return answerOf(sweep, answer);
 }
 
-BallOutcome updateBall(int index) {
-    if (index < 0 || index >= balls.count) return BallInPlay;
-    Ball& ball = balls[index];
+BallReport updateBall(Playfield& pf, int index) {
+    BallReport report{};
+    if (index < 0 || index >= pf.balls.count) return report;
+    Ball& ball = pf.balls[index];
 
     float dx = 0.0f;
     float dy = 0.0f;
@@ -134,22 +133,22 @@ BallOutcome updateBall(int index) {
 
     float share = 1.0f;
     BallHit hit;
-    prepareSweep(ball.rim, dx, dy, &sweep);
+    prepareSweep(pf.segments, ball.rim, dx, dy, &sweep);
     if (answerOf(sweep, &hit)) {
-        spawnParticles(5, 5.0f, hit.x, hit.y, 1.0f, 1.0f, 1.0f);
+        spawnParticles(pf.particles, 5, 5.0f, hit.x, hit.y, 1.0f, 1.0f, 1.0f);
         ball.speed += 0.005f;
         clampSpeed(ball);
-        bool paddleHit = paddles.count > 0 && hit.segment == paddles[0].segment;
+        bool paddleHit = pf.paddles.count > 0 && hit.segment == pf.paddles[0].segment;
         bool flippedY = false;
         if (paddleHit) {
             // The angle depends only on where the ball met the paddle; the
             // ball still completes this step along its old path.
-            float a = 10.0f * (ball.x - paddles[0].x);
+            float a = 10.0f * (ball.x - pf.paddles[0].x);
             ball.dirX = 0.01f * portableSin(a);
             ball.dirY = 0.01f * portableCos(a);
-            share = shareBeforePassingUnder(ball, segments[hit.segment].y1, dy);
+            share = shareBeforePassingUnder(ball, pf.segments[hit.segment].y1, dy);
         } else {
-            const Segment& s = segments[hit.segment];
+            const Segment& s = pf.segments[hit.segment];
             flippedY = s.y1 == s.y2;
             if (flippedY) {
                 ball.dirY = -ball.dirY;
@@ -161,8 +160,10 @@ BallOutcome updateBall(int index) {
             // step answered one side, then the other, and never moved again.
             share = freeShareOfStep(sweep, dx, dy);
         }
-        bool damaged = strikeSegment(hit.segment);
-        if (paddleHit || damaged) {
+        BrickStrike strike = strikeSegment(pf, hit.segment);
+        report.brickDamaged = strike.damaged;
+        report.brickBroken = strike.broken;
+        if (paddleHit || strike.damaged) {
             ball.idleBounces = 0;
         } else {
             tiltAfterIdleBounces(ball, flippedY);
@@ -182,13 +183,8 @@ BallOutcome updateBall(int index) {
     }
 
     if (ball.y < PLAYFIELD_BOTTOM) {
-        loseBall(ball);
-        if (gameState.lives < 0) return BallGameOver;
+        loseBall(pf, ball);
+        report.lost = true;
     }
-
-    if (gameState.extraLifeScore >= 1000) {
-        gameState.extraLifeScore = 0;
-        gameState.lives += 1;
-    }
-    return BallInPlay;
+    return report;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The ball's record and table without its rules, so what changes a ball from
-// outside (a caught capsule) needs nothing of how the ball moves.
+// outside (a caught bonus) needs nothing of how the ball moves.
 #include "playfield/entity_table.h"
 #include "playfield/sweep.h"
 
@@ -15,7 +15,7 @@ struct Ball {
 };
 
 constexpr int MAX_BALLS = 64;
-// Every hit and every capsule keeps the speed within these.
+// Every hit and every bonus keeps the speed within these.
 constexpr float BALL_MIN_SPEED = 0.5f;
 constexpr float BALL_MAX_SPEED = 4.0f;
-extern EntityTable<Ball, MAX_BALLS> balls;
+using BallTable = EntityTable<Ball, MAX_BALLS>;

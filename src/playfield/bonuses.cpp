@@ -1,13 +1,8 @@
 #include "playfield/bonuses.h"
 
-#include "assets/sound.h"
 #include "assets/textures.h"
 #include "core/game_state.h"
-#include "playfield/ball_record.h"
-#include "playfield/geometry.h"
 #include "playfield/kinds.h"
-#include "playfield/paddle.h"
-#include "playfield/points.h"
 #include "render/quad.h"
 
 namespace {
@@ -19,22 +14,10 @@ void drawBonus(const Bonus& b) {
     float top = b.y + b.height / 2.0f;
     drawTexturedQuad(left, bottom, right, top);
 }
-
-void catchBonus(const Bonus& b) {
-    if (balls.count > 0) {
-        Ball& ball = balls[0];
-        float change = capsuleKinds[b.kind].speedChange;
-        ball.speed += change;
-        if (change > 0 && ball.speed > BALL_MAX_SPEED) ball.speed = BALL_MAX_SPEED;
-        if (change < 0 && ball.speed < BALL_MIN_SPEED) ball.speed = BALL_MIN_SPEED;
-    }
-    addPoints(10);
-    playSound(SoundCapsuleCaught);
-}
 }  // namespace
 
-void spawnBonus(float x, float y, float width, float height, int kind) {
-    if (!isCapsuleKind(kind)) return;
+void spawnBonus(BonusTable& bonuses, float x, float y, float width, float height, int kind) {
+    if (!isBonusKind(kind)) return;
     Bonus* b = bonuses.add();
     if (!b) return;
     b->x = x;
@@ -42,35 +25,17 @@ void spawnBonus(float x, float y, float width, float height, int kind) {
     b->width = width;
     b->height = height;
     b->kind = kind;
-    b->textureSlot = capsuleKinds[kind].picture;
+    b->textureSlot = bonusKinds[kind].picture;
 }
 
-void removeBonus(int index) {
+void removeBonus(BonusTable& bonuses, int index) {
     bonuses.removeAt(index);
 }
 
-void updateBonuses() {
+void updateBonuses(BonusTable& bonuses) {
     for (int i = 0; i < bonuses.count; ++i) bonuses[i].y -= gameState.dt * 0.5f;
 }
 
-void drawBonuses(const EntityTable<Bonus, MAX_BONUSES>& shown) {
+void drawBonuses(const BonusTable& shown) {
     for (int i = 0; i < shown.count; ++i) drawBonus(shown[i]);
-}
-
-void catchBonuses() {
-    // After a removal the capsule that moved into place j waits for the next
-    // frame, in both passes.
-    if (paddles.count > 0) {
-        const Paddle& p = paddles[0];
-        for (int j = 0; j < bonuses.count; ++j) {
-            const Bonus& b = bonuses[j];
-            if (b.y < PADDLE_TOP && b.x >= p.x - p.width / 2.0f && b.x <= p.x + p.width / 2.0f) {
-                catchBonus(b);
-                removeBonus(j);
-            }
-        }
-    }
-    for (int i = 0; i < bonuses.count; ++i) {
-        if (bonuses[i].y < PLAYFIELD_BOTTOM) removeBonus(i);
-    }
 }

@@ -5,18 +5,17 @@ struct Bonus {
     float x, y;
     float width, height;
     int textureSlot;
-    int kind;  // a CapsuleKind
+    int kind;  // a BonusKind
 };
 
 constexpr int MAX_BONUSES = 32;
-extern EntityTable<Bonus, MAX_BONUSES> bonuses;
+using BonusTable = EntityTable<Bonus, MAX_BONUSES>;
 
-// A kind that is not a CapsuleKind adds nothing.
-void spawnBonus(float x, float y, float width, float height, int kind);
-// A frame lets every capsule fall, keeps them for its picture, then lets the
-// paddle catch them: a capsule is still seen in the frame it is caught.
-void updateBonuses();
-void drawBonuses(const EntityTable<Bonus, MAX_BONUSES>& shown = bonuses);
-// Catches what the first paddle covers, then drops what fell off the screen.
-void catchBonuses();
-void removeBonus(int index);
+// A kind that is not a BonusKind adds nothing.
+void spawnBonus(BonusTable& bonuses, float x, float y, float width, float height, int kind);
+// A frame lets every bonus fall, keeps them for its picture, then lets the
+// paddle catch them (catchBonuses, paddle.h): a bonus is still seen in the
+// frame it is caught.
+void updateBonuses(BonusTable& bonuses);
+void drawBonuses(const BonusTable& shown);
+void removeBonus(BonusTable& bonuses, int index);

@@ -5,8 +5,7 @@
 #include "core/trig.h"
 #include "playfield/geometry.h"
 #include "playfield/kinds.h"
-#include "playfield/segments.h"
-#include "playfield/sprites.h"
+#include "playfield/playfield.h"
 
 namespace {
 constexpr float WOBBLE_LIMIT = 0.005f;
@@ -40,65 +39,66 @@ Segment brickEdge(const Brick& brick, int edge) {
     }
 }
 
-bool addBrick(float x, float y, int hits, int type) {
+bool addBrick(Playfield& pf, float x, float y, int hits, int type) {
     // A type without a picture would leave its sprite index naming another
     // record, and removing the brick would then take the wrong sprite.
     if (!isBrickType(type)) return false;
-    if (bricks.full() || segments.count + 4 > segments.capacity || sprites.full()) return false;
-    Brick* b = bricks.add();
+    if (pf.bricks.full() || pf.segments.count + 4 > pf.segments.capacity || pf.sprites.full())
+        return false;
+    Brick* b = pf.bricks.add();
     b->x = x;
     b->y = y;
     b->hits = hits;
     b->type = type;
     for (int edge = EdgeLeft; edge <= EdgeBottom; ++edge) {
         Segment s = brickEdge(*b, edge);
-        addSegment(s.x1, s.y1, s.x2, s.y2);
+        addSegment(pf.segments, s.x1, s.y1, s.x2, s.y2);
     }
     const BrickTypeFacts& facts = brickTypes[type];
-    addSprite({.textureSlot = facts.picture,
-               .frameCount = textureFrames[facts.picture],
-               .x = x,
-               .y = y,
-               .width = 0.18f,
-               .height = 0.08f,
-               .removeAtEnd = true});
+    addSprite(pf.sprites, {.textureSlot = facts.picture,
+                           .frameCount = textureFrames[facts.picture],
+                           .x = x,
+                           .y = y,
+                           .width = 0.18f,
+                           .height = 0.08f,
+                           .removeAtEnd = true});
     return true;
 }
 
-void seedBrickWobble() {
-    for (int i = 0; i < bricks.count; ++i) {
+void seedBrickWobble(Playfield& pf) {
+    for (int i = 0; i < pf.bricks.count; ++i) {
         int first = drawRandom() / 1000;
         int second = drawRandom() / 1000;
-        bricks[i].wobbleSpeedY = portableCos(static_cast<float>(first));
-        bricks[i].wobbleSpeedX = portableSin(static_cast<float>(second));
+        pf.bricks[i].wobbleSpeedY = portableCos(static_cast<float>(first));
+        pf.bricks[i].wobbleSpeedX = portableSin(static_cast<float>(second));
     }
 }
 
-void updateBrickWobble() {
+void updateBrickWobble(Playfield& pf) {
     float dt = gameState.dt;
-    for (int i = 0; i < bricks.count; ++i) {
-        Brick& b = bricks[i];
+    for (int i = 0; i < pf.bricks.count; ++i) {
+        Brick& b = pf.bricks[i];
         b.wobbleX += dt * b.wobbleSpeedX * 0.01f;
         b.wobbleY += dt * b.wobbleSpeedY * 0.01f;
         bounceWobble(&b.wobbleX, &b.wobbleSpeedX);
         bounceWobble(&b.wobbleY, &b.wobbleSpeedY);
         // Only the picture wobbles; the edges stay where the ball expects them.
-        if (brickSprite(i) < sprites.count) {
-            sprites[brickSprite(i)].offsetX = b.wobbleX;
-            sprites[brickSprite(i)].offsetY = b.wobbleY;
+        if (brickSprite(i) < pf.sprites.count) {
+            pf.sprites[brickSprite(i)].offsetX = b.wobbleX;
+            pf.sprites[brickSprite(i)].offsetY = b.wobbleY;
         }
     }
 }
 
-int findBrickBySegment(int segmentIndex) {
-    if (segmentIndex < 0 || segmentIndex >= brickSegment(bricks.count, 0)) return -1;
+int findBrickBySegment(const Playfield& pf, int segmentIndex) {
+    if (segmentIndex < 0 || segmentIndex >= brickSegment(pf.bricks.count, 0)) return -1;
     return segmentIndex / 4;
 }
 
-void countBricksLeft() {
+void countBricksLeft(const Playfield& pf) {
     int left = 0;
-    for (int i = 0; i < bricks.count; ++i) {
-        if (brickTypes[bricks[i].type].breakable) ++left;
+    for (int i = 0; i < pf.bricks.count; ++i) {
+        if (brickTypes[pf.bricks[i].type].breakable) ++left;
     }
     gameState.bricksLeft = left;
 }

@@ -26,22 +26,22 @@
 // strips come out a little above a power of two so the mipmap builder scales
 // them up rather than down; the menu has power-of-two sides, or the builder
 // would rescale it at every start.
-#define QUORVEX_PICTURE_SLOTS(ROW)                                                                \
-    ROW(Paddle, 5, "Textures/paddle.bmp", paintPaddle, 160, 96, 140, 75, 4, 0.95f, 0.2f, 0.9f)    \
-    /* its first frame is also the menu's cursor */                                               \
-    ROW(Ball, 24, "Textures/ball.bmp", paintBall, 64, 48, 34, 25.5f, 4, 0.95f, 0.2f, 0.9f)        \
-    ROW(BrickPlain, 1, "Textures/brick_plain.bmp", paintBrickPlain, 96, 32, 72, 24, 4, 0.16f,     \
-        0.5f, 0.98f)                                                                              \
-    ROW(BrickTough, 3, "Textures/brick_tough.bmp", paintBrickTough, 96, 32, 72, 24, 4, 0.98f,     \
-        0.58f, 0.1f)                                                                              \
-    ROW(BrickSteel, 1, "Textures/brick_steel.bmp", paintBrickSteel, 96, 32, 72, 24, 4, 0.6f,      \
-        0.63f, 0.69f)                                                                             \
-    ROW(CapsuleSlow, 1, "Textures/bonus_slow.bmp", paintCapsuleSlow, 64, 48, 30, 22.5f, 4, 0.95f, \
-        0.2f, 0.9f)                                                                               \
-    ROW(CapsuleFast, 1, "Textures/bonus_fast.bmp", paintCapsuleFast, 64, 48, 30, 22.5f, 4, 0.95f, \
-        0.2f, 0.9f)                                                                               \
-    ROW(Explosion, 8, "Textures/explosion.bmp", paintExplosion, 96, 32, 72, 24, 4, 0.95f, 0.2f,   \
-        0.9f)                                                                                     \
+#define QUORVEX_PICTURE_SLOTS(ROW)                                                              \
+    ROW(Paddle, 5, "Textures/paddle.bmp", paintPaddle, 160, 96, 140, 75, 4, 0.95f, 0.2f, 0.9f)  \
+    /* its first frame is also the menu's cursor */                                             \
+    ROW(Ball, 24, "Textures/ball.bmp", paintBall, 64, 48, 34, 25.5f, 4, 0.95f, 0.2f, 0.9f)      \
+    ROW(BrickPlain, 1, "Textures/brick_plain.bmp", paintBrickPlain, 96, 32, 72, 24, 4, 0.16f,   \
+        0.5f, 0.98f)                                                                            \
+    ROW(BrickTough, 3, "Textures/brick_tough.bmp", paintBrickTough, 96, 32, 72, 24, 4, 0.98f,   \
+        0.58f, 0.1f)                                                                            \
+    ROW(BrickSteel, 1, "Textures/brick_steel.bmp", paintBrickSteel, 96, 32, 72, 24, 4, 0.6f,    \
+        0.63f, 0.69f)                                                                           \
+    ROW(BonusSlow, 1, "Textures/bonus_slow.bmp", paintBonusSlow, 64, 48, 30, 22.5f, 4, 0.95f,   \
+        0.2f, 0.9f)                                                                             \
+    ROW(BonusFast, 1, "Textures/bonus_fast.bmp", paintBonusFast, 64, 48, 30, 22.5f, 4, 0.95f,   \
+        0.2f, 0.9f)                                                                             \
+    ROW(Explosion, 8, "Textures/explosion.bmp", paintExplosion, 96, 32, 72, 24, 4, 0.95f, 0.2f, \
+        0.9f)                                                                                   \
     ROW(Menu, 1, "Textures/menu.bmp", paintMenu, 1024, 512, 800, 600, 3, 0.95f, 0.2f, 0.9f)
 
 // ROW(name, file, synthesiser, level)
@@ -54,7 +54,7 @@
     /* a wall, the paddle or a brick that takes no damage */                \
     ROW(Bounce, "Sounds/bounce.wav", bounce, 0.5)                           \
     ROW(BrickHit, "Sounds/brick_hit.wav", brickHit, 0.5)                    \
-    ROW(CapsuleCaught, "Sounds/bonus.wav", capsuleCaught, 0.6)              \
+    ROW(BonusCaught, "Sounds/bonus.wav", bonusCaught, 0.6)                  \
     /* one of the two, drawn at random */                                   \
     ROW(BallLost1, "Sounds/ball_lost_1.wav", ballLostSlide, 0.6)            \
     ROW(BallLost2, "Sounds/ball_lost_2.wav", ballLostSteps, 0.5)            \

@@ -1,9 +1,11 @@
 #pragma once
 // Names for the numbered things of the game: the texture and sound slots that
 // Setting.ini fills in its order, the brick types of the level files and the
-// capsule kinds, with the facts that tell one type or kind from another.
-// A new brick type or capsule kind is a row here, its picture's row in
+// bonus kinds, with the facts that tell one type or kind from another.
+// A new brick type or bonus kind is a row here, its picture's row in
 // catalogue.h, its file in Setting.ini and the asset generator's painter.
+// What falls from a broken brick is a bonus in the code (Bonus, bonusKinds)
+// and a capsule in the player's documents.
 
 #include "playfield/catalogue.h"
 
@@ -47,18 +49,18 @@ constexpr bool isBrickType(int type) {
     return type >= 0 && type < BRICK_TYPE_COUNT;
 }
 
-enum CapsuleKind { CapsuleSlow = 0, CapsuleFast = 1, CAPSULE_KIND_COUNT };
+enum BonusKind { BonusSlow = 0, BonusFast = 1, BONUS_KIND_COUNT };
 
-struct CapsuleKindFacts {
+struct BonusKindFacts {
     TextureSlot picture;
     float speedChange;  // to the ball's speed when caught, within the ball's limits
 };
 
-constexpr CapsuleKindFacts capsuleKinds[CAPSULE_KIND_COUNT] = {
-    {TextureCapsuleSlow, -0.5f},
-    {TextureCapsuleFast, 0.5f},
+constexpr BonusKindFacts bonusKinds[BONUS_KIND_COUNT] = {
+    {TextureBonusSlow, -0.5f},
+    {TextureBonusFast, 0.5f},
 };
 
-constexpr bool isCapsuleKind(int kind) {
-    return kind >= 0 && kind < CAPSULE_KIND_COUNT;
+constexpr bool isBonusKind(int kind) {
+    return kind >= 0 && kind < BONUS_KIND_COUNT;
 }

@@ -3,7 +3,6 @@
 #include <climits>
 #include <cstdio>
 
-#include "core/game_state.h"
 #include "platform/services.h"
 #include "platform/text_file.h"
 #include "playfield/ball.h"
@@ -12,7 +11,7 @@
 #include "playfield/kinds.h"
 #include "playfield/level_format.h"
 #include "playfield/paddle.h"
-#include "playfield/segments.h"
+#include "playfield/playfield.h"
 
 namespace {
 // "0, 1 and 2": the types a level file may use.
@@ -31,7 +30,7 @@ void reportLevelFault(const char* text) {
 }
 
 // Keeps the bricks before the first unreadable record.
-void readBricks(FILE* file, const char* path) {
+void readBricks(Playfield& pf, FILE* file, const char* path) {
     char text[768];
     long long count = 0;
     LevelReadStatus status = readLevelCount(file, &count);
@@ -87,12 +86,12 @@ void readBricks(FILE* file, const char* path) {
             reportLevelFault(text);
             continue;
         }
-        if (addBrick(record.x, record.y, record.hits, record.type)) ++added;
+        if (addBrick(pf, record.x, record.y, record.hits, record.type)) ++added;
     }
 }
 }  // namespace
 
-bool loadLevel(const char* path) {
+bool loadLevel(Playfield& pf, const char* path, int cursorX) {
     FILE* file = openTextFile(path);
     if (!file) {
         showMessageBox("File not found", path);
@@ -100,20 +99,20 @@ bool loadLevel(const char* path) {
         return false;
     }
     beginFaultGroup(path);
-    readBricks(file, path);
+    readBricks(pf, file, path);
     endFaultGroup();
     std::fclose(file);
 
-    seedBrickWobble();
-    addLevelFrame(mapCursorToPaddleX(gameState.cursorX));
+    seedBrickWobble(pf);
+    addLevelFrame(pf, mapCursorToPaddleX(cursorX));
     return true;
 }
 
-void addLevelFrame(float ballX, float ballY, float ballAngle, float ballSpeed) {
-    addBall(ballX, ballY, ballAngle, ballSpeed, 0, 0);
+void addLevelFrame(Playfield& pf, float ballX, float ballY, float ballAngle, float ballSpeed) {
+    addBall(pf, ballX, ballY, ballAngle, ballSpeed, 0, 0);
     // Placed on its line by the first frame.
-    addPaddle(-0.5f, 0, 0.25f, 0.1f, 0, -0.08f);
-    addSegment(PLAYFIELD_LEFT, PLAYFIELD_BOTTOM, PLAYFIELD_LEFT, 1);
-    addSegment(PLAYFIELD_RIGHT, 1, PLAYFIELD_RIGHT, PLAYFIELD_BOTTOM);
-    addSegment(PLAYFIELD_RIGHT, PLAYFIELD_TOP, PLAYFIELD_LEFT, PLAYFIELD_TOP);
+    addPaddle(pf, -0.5f, 0, 0.25f, 0.1f, 0, -0.08f);
+    addSegment(pf.segments, PLAYFIELD_LEFT, PLAYFIELD_BOTTOM, PLAYFIELD_LEFT, 1);
+    addSegment(pf.segments, PLAYFIELD_RIGHT, 1, PLAYFIELD_RIGHT, PLAYFIELD_BOTTOM);
+    addSegment(pf.segments, PLAYFIELD_RIGHT, PLAYFIELD_TOP, PLAYFIELD_LEFT, PLAYFIELD_TOP);
 }

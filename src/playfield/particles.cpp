@@ -6,7 +6,8 @@
 #include "playfield/geometry.h"
 #include "render/draw.h"
 
-void spawnParticles(int count, float lifetime, float x, float y, float r, float g, float b) {
+void spawnParticles(ParticleTable& particles, int count, float lifetime, float x, float y, float r,
+                    float g, float b) {
     for (int i = 0; i < count; ++i) {
         Particle* p = particles.add();
         if (!p) return;  // a dropped spark takes no draw either
@@ -24,7 +25,7 @@ void spawnParticles(int count, float lifetime, float x, float y, float r, float 
     }
 }
 
-void updateParticles() {
+void updateParticles(ParticleTable& particles) {
     float dt = gameState.dt;
     int i = 0;
     while (i < particles.count) {
@@ -45,7 +46,7 @@ void updateParticles() {
     }
 }
 
-void drawParticles() {
+void drawParticles(const ParticleTable& particles) {
     beginPoints(3.0f);
     for (int i = 0; i < particles.count; ++i) {
         const Particle& p = particles[i];

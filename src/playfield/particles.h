@@ -9,9 +9,10 @@ struct Particle {
 };
 
 constexpr int MAX_PARTICLES = 1024;
-extern EntityTable<Particle, MAX_PARTICLES> particles;
+using ParticleTable = EntityTable<Particle, MAX_PARTICLES>;
 
 // Sparks beyond the table's capacity are dropped.
-void spawnParticles(int count, float lifetime, float x, float y, float r, float g, float b);
-void updateParticles();
-void drawParticles();
+void spawnParticles(ParticleTable& particles, int count, float lifetime, float x, float y, float r,
+                    float g, float b);
+void updateParticles(ParticleTable& particles);
+void drawParticles(const ParticleTable& particles);

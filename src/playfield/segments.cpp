@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-bool addSegment(float x1, float y1, float x2, float y2) {
+bool addSegment(SegmentTable& segments, float x1, float y1, float x2, float y2) {
     Segment* s = segments.add();
     if (!s) return false;
     *s = Segment{x1, y1, x2, y2};

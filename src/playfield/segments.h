@@ -6,10 +6,10 @@ struct Segment {
 };
 
 constexpr int MAX_SEGMENTS = 1024;
-extern EntityTable<Segment, MAX_SEGMENTS> segments;
+using SegmentTable = EntityTable<Segment, MAX_SEGMENTS>;
 
 // Returns false when the table is full.
-bool addSegment(float x1, float y1, float x2, float y2);
+bool addSegment(SegmentTable& segments, float x1, float y1, float x2, float y2);
 
 struct HitPoint {
     float x, y;

@@ -7,7 +7,7 @@
 #include "render/draw.h"
 #include "render/quad.h"
 
-int addSprite(const NewSprite& sprite) {
+int addSprite(SpriteTable& sprites, const NewSprite& sprite) {
     Sprite* s = sprites.add();
     if (!s) return -1;
     s->x = sprite.x;
@@ -22,11 +22,11 @@ int addSprite(const NewSprite& sprite) {
     return sprites.count - 1;
 }
 
-void removeSprite(int index) {
+void removeSprite(SpriteTable& sprites, int index) {
     sprites.removeAt(index);
 }
 
-void animateSprites() {
+void animateSprites(SpriteTable& sprites) {
     // A removed sprite's successor moves into place i and waits for the next
     // frame, so the loop always goes on with i + 1.
     for (int i = 0; i < sprites.count; ++i) {
@@ -39,7 +39,7 @@ void animateSprites() {
         }
         if (s.frame >= s.frameCount) {
             s.frame = 0;
-            if (s.removeAtEnd) removeSprite(i);
+            if (s.removeAtEnd) removeSprite(sprites, i);
         }
     }
 }
@@ -76,7 +76,7 @@ bool overlap(const SpriteQuad& a, const SpriteQuad& b) {
     return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
 }
 
-void drawSpritesInOrder() {
+void drawSpritesInOrder(const SpriteTable& sprites) {
     for (int i = 0; i < sprites.count; ++i) {
         bindFor(sprites[i]);
         const SpriteQuad q = quadOf(sprites[i]);
@@ -107,7 +107,7 @@ bool overlapsGroup(const SpriteQuad& q, const SpriteGroup& g) {
     return false;
 }
 
-void drawSpritesGrouped() {
+void drawSpritesGrouped(const SpriteTable& sprites) {
     int groupCount = 0;
     for (int i = 0; i < sprites.count; ++i) {
         const SpriteQuad& q = quads[i] = quadOf(sprites[i]);
@@ -152,9 +152,9 @@ void drawSpritesGrouped() {
 }
 }  // namespace
 
-void drawSprites() {
+void drawSprites(const SpriteTable& sprites) {
     if (drawShortcuts)
-        drawSpritesGrouped();
+        drawSpritesGrouped(sprites);
     else
-        drawSpritesInOrder();
+        drawSpritesInOrder(sprites);
 }

@@ -15,7 +15,7 @@ struct Sprite {
 };
 
 constexpr int MAX_SPRITES = 1024;
-extern EntityTable<Sprite, MAX_SPRITES> sprites;
+using SpriteTable = EntityTable<Sprite, MAX_SPRITES>;
 
 // What a new sprite starts with; a field left out is 0 or false.
 struct NewSprite {
@@ -28,8 +28,8 @@ struct NewSprite {
     bool removeAtEnd = false;
 };
 // Returns the new sprite's index, or -1 when the table is full.
-int addSprite(const NewSprite& sprite);
+int addSprite(SpriteTable& sprites, const NewSprite& sprite);
 // Indices held elsewhere are not corrected here (removeBrick does that).
-void removeSprite(int index);
-void animateSprites();
-void drawSprites();
+void removeSprite(SpriteTable& sprites, int index);
+void animateSprites(SpriteTable& sprites);
+void drawSprites(const SpriteTable& sprites);

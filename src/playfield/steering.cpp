@@ -5,8 +5,6 @@
 #include "core/game_state.h"
 #include "core/input.h"
 
-Steering steering;
-
 int heldSteerDirection() {
     bool left = keyDown[KeyLeft] || keyDown[KeyA] || keyDown[KeyPadLeft] || keyDown[KeyStickLeft];
     bool right =
@@ -31,8 +29,4 @@ float steerPaddleX(Steering* s, int direction, int cursorX, float cursorPaddleX,
         s->x = std::clamp(s->x + direction * s->speed * dt, -STEER_LIMIT, STEER_LIMIT);
     }
     return s->keysSteer ? s->x : mouseX;
-}
-
-void resetSteering() {
-    steering = Steering{};
 }

@@ -17,7 +17,6 @@ struct Steering {
     bool cursorSeen;  // lastCursorX holds a reading
     int lastCursorX;
 };
-extern Steering steering;
 
 // -1, 0 or 1 from the keys held now; left and right together cancel.
 int heldSteerDirection();
@@ -25,4 +24,3 @@ int heldSteerDirection();
 // x mapped as always), unless the keys have moved the paddle and the cursor
 // has stayed where it was since.
 float steerPaddleX(Steering* s, int direction, int cursorX, float cursorPaddleX, float dt);
-void resetSteering();

@@ -25,7 +25,7 @@ bool nearestHitOfRimPoint(const Sweep& sweep, int k, BallHit* hit, float* distan
     bool found = false;
     for (int c = 0; c < sweep.candidateCount; ++c) {
         int j = sweep.candidates[c];
-        const Segment& s = segments[j];
+        const Segment& s = (*sweep.segments)[j];
         if (!boxesMeet(sweep.paths[k], boxOf(s.x1, s.y1, s.x2, s.y2))) continue;
         HitPoint p;
         if (!intersectSegments(rx, ry, sweep.endX[k], sweep.endY[k], s.x1, s.y1, s.x2, s.y2, &p)) {
@@ -49,7 +49,9 @@ float hitDistance(float rx, float ry, const HitPoint& p) {
     return std::sqrt(ex * ex + ey * ey);
 }
 
-void prepareSweep(const RimPoint rim[RIM_POINTS], float dx, float dy, Sweep* sweep) {
+void prepareSweep(const SegmentTable& segments, const RimPoint rim[RIM_POINTS], float dx, float dy,
+                  Sweep* sweep) {
+    sweep->segments = &segments;
     // Starts empty; a NaN bound never widens it, and such a path hits nothing.
     Box all{INFINITY, -INFINITY, INFINITY, -INFINITY};
     for (int k = 0; k < RIM_POINTS; ++k) {

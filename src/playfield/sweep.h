@@ -25,13 +25,15 @@ struct Box {
 // The eight rim paths of one step, and the segments whose box meets the box
 // around all of them (in table order): no other segment can be hit.
 struct Sweep {
+    const SegmentTable* segments;  // the table the candidates index
     float startX[RIM_POINTS], startY[RIM_POINTS], endX[RIM_POINTS], endY[RIM_POINTS];
     Box paths[RIM_POINTS];
     int candidates[MAX_SEGMENTS];
     int candidateCount;
 };
 
-void prepareSweep(const RimPoint rim[RIM_POINTS], float dx, float dy, Sweep* sweep);
+void prepareSweep(const SegmentTable& segments, const RimPoint rim[RIM_POINTS], float dx, float dy,
+                  Sweep* sweep);
 // The hit the ball answers: the nearest hit of the highest-numbered rim point
 // that hit anything (among equal distances the lowest segment index). False
 // when no rim point hits.

@@ -9,6 +9,7 @@
 
 #include "bench_scene.h"
 #include "core/game_state.h"
+#include "game/game.h"
 #include "playfield/ball.h"
 #include "playfield/bonuses.h"
 #include "playfield/bricks.h"
@@ -19,6 +20,8 @@
 #include "sweep_reference.h"
 
 namespace {
+// The game's own playfield, which its frames play on.
+Playfield& pf = game.playfield;
 void loadScene(benchmark::State& state) {
     gameState.screenWidth = 1280;
     gameState.screenHeight = 1024;
@@ -36,8 +39,8 @@ int countBoxOverlaps(const Ball& ball, float dx, float dy) {
         float y2 = y1 + dy;
         float loX = std::min(x1, x2), hiX = std::max(x1, x2);
         float loY = std::min(y1, y2), hiY = std::max(y1, y2);
-        for (int j = 0; j < segments.count; ++j) {
-            const Segment& s = segments[j];
+        for (int j = 0; j < pf.segments.count; ++j) {
+            const Segment& s = pf.segments[j];
             overlaps += (loX <= std::max(s.x1, s.x2)) & (std::min(s.x1, s.x2) <= hiX) &
                         (loY <= std::max(s.y1, s.y2)) & (std::min(s.y1, s.y2) <= hiY);
         }
@@ -54,8 +57,8 @@ void BM_UpdateBall(benchmark::State& state) {
     loadScene(state);
     for (auto _ : state) {
         restoreWorstCaseScene();
-        updateBall(0);
-        benchmark::DoNotOptimize(balls[0]);
+        updateBall(pf, 0);
+        benchmark::DoNotOptimize(pf.balls[0]);
     }
 }
 BENCHMARK(BM_UpdateBall);
@@ -65,8 +68,8 @@ void BM_BoxReference(benchmark::State& state) {
     for (auto _ : state) {
         restoreWorstCaseScene();
         float dx, dy;
-        displacement(balls[0], &dx, &dy);
-        benchmark::DoNotOptimize(countBoxOverlaps(balls[0], dx, dy));
+        displacement(pf.balls[0], &dx, &dy);
+        benchmark::DoNotOptimize(countBoxOverlaps(pf.balls[0], dx, dy));
     }
 }
 BENCHMARK(BM_BoxReference);
@@ -76,16 +79,16 @@ enum Situation { Flying, Resting, AmongBricks, Stalled };
 
 void placeBall(Situation situation, float* dx, float* dy) {
     restoreWorstCaseScene();
-    Ball& ball = balls[0];
+    Ball& ball = pf.balls[0];
     if (situation == Resting) {
-        ball.x = paddles[0].x;
-        ball.y = paddles[0].y + 0.025f;
+        ball.x = pf.paddles[0].x;
+        ball.y = pf.paddles[0].y + 0.025f;
     }
     if (situation == AmongBricks) {
         ball.x = 0.05f;
         ball.y = 0.42f;
     }
-    syncBallSprites();
+    syncBallSprites(pf);
     displacement(ball, dx, dy);
     if (situation == Resting) *dx = *dy = 0;
     // Half a second without a frame: the path crosses a dozen bricks.
@@ -96,11 +99,12 @@ void BM_Sweep(benchmark::State& state, Situation situation, bool plain) {
     loadScene(state);
     float dx, dy;
     placeBall(situation, &dx, &dy);
-    const Ball& ball = balls[0];
+    const Ball& ball = pf.balls[0];
     BallHit hit{};
     int answered = 0;
     for (auto _ : state) {
-        answered += plain ? sweepBallReference(ball, dx, dy, &hit) : sweepBall(ball, dx, dy, &hit);
+        answered += plain ? sweepBallReference(pf.segments, ball, dx, dy, &hit)
+                          : sweepBall(pf.segments, ball, dx, dy, &hit);
         benchmark::DoNotOptimize(hit);
     }
     state.counters["answered"] = answered > 0;
@@ -119,18 +123,19 @@ void BM_LogicFrame(benchmark::State& state) {
     loadScene(state);
     for (auto _ : state) {
         restoreWorstCaseScene();
-        for (int i = 0; i < balls.count; ++i) updateBall(i);
-        syncBallSprites();
-        updateBrickWobble();
-        updatePaddles(gameState.cursorX);
-        animateSprites();
-        updateBonuses();
-        updateParticles();
-        countBricksLeft();
-        catchBonuses();
+        for (int i = 0; i < pf.balls.count; ++i) updateBall(pf, i);
+        syncBallSprites(pf);
+        updateBrickWobble(pf);
+        updatePaddles(pf, gameState.cursorX);
+        animateSprites(pf.sprites);
+        updateBonuses(pf.bonuses);
+        updateParticles(pf.particles);
+        countBricksLeft(pf);
+        catchBonuses(pf);
         benchmark::ClobberMemory();
     }
-    if (particles.count != MAX_PARTICLES || bricks.count != 255 || bonuses.count != MAX_BONUSES)
+    if (pf.particles.count != MAX_PARTICLES || pf.bricks.count != 255 ||
+        pf.bonuses.count != MAX_BONUSES)
         state.SkipWithError("the scene changed under the frame");
 }
 BENCHMARK(BM_LogicFrame)->Unit(benchmark::kMicrosecond);

@@ -16,6 +16,7 @@
 #include "core/game_state.h"
 #include "game/flow.h"
 #include "game/frame.h"
+#include "game/game.h"
 #include "platform/events.h"
 #include "platform/gl.h"
 #include "platform/window.h"
@@ -27,6 +28,8 @@
 #include "render/quad.h"
 
 namespace {
+// The game's own playfield, which its frames play on.
+Playfield& pf = game.playfield;
 constexpr int WIDTH = 1280;
 constexpr int HEIGHT = 1024;
 
@@ -74,8 +77,8 @@ void BM_RenderFrame(benchmark::State& state, bool alternating) {
     }
     // Every brick's picture differs from the one drawn before it.
     if (alternating) {
-        for (int i = 0; i < bricks.count; ++i)
-            sprites[brickSprite(i)].textureSlot = TextureBrickPlain + i % 2;
+        for (int i = 0; i < pf.bricks.count; ++i)
+            pf.sprites[brickSprite(i)].textureSlot = TextureBrickPlain + i % 2;
     }
     setDrawShortcuts(state.range(0) != 0);
     for (auto _ : state) {
@@ -105,7 +108,7 @@ void drawBareFrame(bool withSprites) {
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, starfieldTexture);
     drawFullScreenQuad();
-    if (withSprites) drawSprites();
+    if (withSprites) drawSprites(pf.sprites);
     swapGameWindow();
 }
 
@@ -150,8 +153,8 @@ void BM_BareFrameWithSprites(benchmark::State& state, bool onePicture) {
         return;
     }
     if (onePicture) {
-        for (int i = 0; i < bricks.count; ++i)
-            sprites[brickSprite(i)].textureSlot = TextureBrickPlain;
+        for (int i = 0; i < pf.bricks.count; ++i)
+            pf.sprites[brickSprite(i)].textureSlot = TextureBrickPlain;
     }
     setDrawShortcuts(false);  // one bind and one draw per sprite
     for (auto _ : state) {
@@ -170,8 +173,8 @@ BENCHMARK_CAPTURE(BM_BareFrameWithSprites, one_picture, true)
 
 void renderLevelFrames(benchmark::State& state, const char* level) {
     if (!openGameWindow(state)) return;
-    clearPlayfield();
-    loadLevel(level);
+    clearPlayfield(pf);
+    loadLevel(pf, level, gameState.cursorX);
     gameState.menuVisible = 0;
     gameState.ballLaunched = 0;
     gameState.dt = 0;
@@ -194,8 +197,8 @@ BENCHMARK(BM_RenderFrameFirstLevel)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecon
 // adds to its floor into the sprites' part and the rest.
 void BM_SkyAndSpritesFirstLevel(benchmark::State& state) {
     if (!openGameWindow(state)) return;
-    clearPlayfield();
-    loadLevel("Levels/Level_01.lvl");
+    clearPlayfield(pf);
+    loadLevel(pf, "Levels/Level_01.lvl", gameState.cursorX);
     gameState.menuVisible = 0;
     gameState.ballLaunched = 0;
     gameState.dt = 0;
@@ -209,7 +212,7 @@ void BM_SkyAndSpritesFirstLevel(benchmark::State& state) {
         bindTextureForQuad(starfieldTexture, 1, 2, 2);
         drawFullScreenQuad();
         glEnable(GL_BLEND);
-        drawSprites();
+        drawSprites(pf.sprites);
         swapGameWindow();
     }
     countFrames(state);
@@ -246,8 +249,8 @@ void drawFloorFrames(benchmark::State& state, bool linear) {
         glEnable(GL_BLEND);
         glBindTexture(GL_TEXTURE_2D, brickTexture);
         glBegin(GL_QUADS);
-        for (int i = 0; i < bricks.count; ++i) {
-            const Sprite& s = sprites[brickSprite(i)];
+        for (int i = 0; i < pf.bricks.count; ++i) {
+            const Sprite& s = pf.sprites[brickSprite(i)];
             float l = s.x - s.width / 2, r = s.x + s.width / 2;
             float b = s.y - s.height / 2, t = s.y + s.height / 2;
             glTexCoord2f(0, 0);
@@ -285,8 +288,8 @@ BENCHMARK(BM_BricksInOneDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Us
 // The first default level's floor.
 void BM_FloorFrameFirstLevel(benchmark::State& state) {
     if (!openGameWindow(state)) return;
-    clearPlayfield();
-    loadLevel("Levels/Level_01.lvl");
+    clearPlayfield(pf);
+    loadLevel(pf, "Levels/Level_01.lvl", gameState.cursorX);
     drawFloorFrames(state, false);
 }
 BENCHMARK(BM_FloorFrameFirstLevel)->Unit(benchmark::kMillisecond)->UseRealTime();

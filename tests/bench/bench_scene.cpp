@@ -8,6 +8,7 @@
 
 #include "core/game_state.h"
 #include "game/flow.h"
+#include "game/game.h"
 #include "playfield/ball.h"
 #include "playfield/bonuses.h"
 #include "playfield/bricks.h"
@@ -19,6 +20,8 @@
 #include "playfield/sprites.h"
 
 namespace {
+// The game's own playfield, which its frames play on.
+Playfield& pf = game.playfield;
 constexpr int COLUMNS = 15;
 constexpr int ROWS = 17;
 
@@ -47,12 +50,12 @@ bool loadWorstCaseScene() {
         std::fprintf(stderr, "bench: cannot write the full level to %s\n", path);
         return false;
     }
-    clearPlayfield();
-    loadLevel(path);
+    clearPlayfield(pf);
+    loadLevel(pf, path, gameState.cursorX);
     unlink(path);
-    if (bricks.count != COLUMNS * ROWS || segments.count != segments.capacity) {
+    if (pf.bricks.count != COLUMNS * ROWS || pf.segments.count != pf.segments.capacity) {
         std::fprintf(stderr, "bench: the full level loaded %d bricks and %d segments\n",
-                     bricks.count, segments.count);
+                     pf.bricks.count, pf.segments.count);
         return false;
     }
 
@@ -63,33 +66,34 @@ bool loadWorstCaseScene() {
     // The paddle under the middle of the screen, as the frame would read it.
     gameState.cursorX = static_cast<int>(gameState.screenWidth / 2);
     gameState.cursorY = static_cast<int>(gameState.screenHeight) - 40;
-    updatePaddles(gameState.cursorX);
+    updatePaddles(pf, gameState.cursorX);
 
     // In flight below the bricks, up and to the right, clear of everything
     // for the frame: the sweep answers no hit and the ball moves.
-    Ball& ball = balls[0];
+    Ball& ball = pf.balls[0];
     ball.x = 0.3f;
     ball.y = -0.4f;
     ball.speed = 2.0f;
     ball.dirX = 0.01f * std::cos(1.0f);
     ball.dirY = 0.01f * std::sin(1.0f);
-    syncBallSprites();
+    syncBallSprites(pf);
     savedBall = ball;
 
-    // Sparks that live through any run and capsules beside the paddle.
+    // Sparks that live through any run and bonuses beside the paddle.
     for (int i = 0; i < MAX_PARTICLES / 8; ++i) {
-        spawnParticles(8, 1e9f, -0.9f + 1.8f * static_cast<float>(i) / (MAX_PARTICLES / 8),
+        spawnParticles(pf.particles, 8, 1e9f,
+                       -0.9f + 1.8f * static_cast<float>(i) / (MAX_PARTICLES / 8),
                        -0.6f + 0.01f * static_cast<float>(i % 100), 0.85f, 0.7f, 0.0f);
     }
     for (int i = 0; i < MAX_BONUSES; ++i) {
-        spawnBonus(0.45f + 0.015f * static_cast<float>(i), -0.2f + 0.02f * static_cast<float>(i),
-                   0.075f, 0.075f, i % 2);
+        spawnBonus(pf.bonuses, 0.45f + 0.015f * static_cast<float>(i),
+                   -0.2f + 0.02f * static_cast<float>(i), 0.075f, 0.075f, i % 2);
     }
-    savedBonuses = bonuses;
-    return particles.count == MAX_PARTICLES && bonuses.count == MAX_BONUSES;
+    savedBonuses = pf.bonuses;
+    return pf.particles.count == MAX_PARTICLES && pf.bonuses.count == MAX_BONUSES;
 }
 
 void restoreWorstCaseScene() {
-    balls[0] = savedBall;
-    bonuses = savedBonuses;
+    pf.balls[0] = savedBall;
+    pf.bonuses = savedBonuses;
 }

@@ -22,6 +22,7 @@
 #include "core/random.h"
 #include "game/flow.h"
 #include "game/frame.h"
+#include "game/game.h"
 #include "game/menu.h"
 #include "game/totals.h"
 #include "platform/clock.h"
@@ -32,6 +33,8 @@
 #include "playfield/level.h"
 
 namespace {
+// The game's own playfield, which its frames play on.
+Playfield& pf = game.playfield;
 using Clock = std::chrono::steady_clock;
 Clock::time_point stepStart;
 
@@ -97,7 +100,7 @@ int main(int argc, char** argv) {
     loadAssetManifest("Setting.ini");
     endStep("manifest: textures, sounds, levels");
     readTotals();
-    loadLevel("Levels/Level_01.lvl");
+    loadLevel(pf, "Levels/Level_01.lvl", gameState.cursorX);
     setScoreAndLives(0, 3);
     addMenuButtons();
     gameState.menuVisible = 1;

@@ -102,7 +102,7 @@ def main():
     out.append(f"| sweep: `updateBall`, 255 bricks, 1024 segments | {update:.0f} ns | "
                f"{boxes:.0f} ns (8 × 1024 box tests) | {sweep_ratio:.2f} × | ≤ 3 × | "
                f"{verdict(sweep_ratio <= 3)} |")
-    out.append(f"| logic frame, 255 bricks, 1024 sparks, 32 capsules | {logic / 1e3:.1f} µs | "
+    out.append(f"| logic frame, 255 bricks, 1024 sparks, 32 bonuses | {logic / 1e3:.1f} µs | "
                f"16 667 µs (60 Hz frame) | {100 * logic / 16.667e6:.2f} % | < 333 µs, aim < 50 µs | "
                f"{verdict(logic < 333e3)}{' (aim met)' if logic < 50e3 else ' (aim missed)'} |")
 
@@ -125,7 +125,7 @@ def main():
                 f"≤ {target} × | {verdict(ratio <= target)}{one_thread} |")
 
     out.append(frame_row("render frame, first default level", "BM_RenderFrameFirstLevel", "first", 1.05))
-    out.append(frame_row("render frame, worst case (255 bricks, 1024 sparks, 32 capsules)",
+    out.append(frame_row("render frame, worst case (255 bricks, 1024 sparks, 32 bonuses)",
                          "BM_RenderFrame/worst_case", "worst", 1.1))
     out.append(frame_row("render frame, worst case with every brick's picture alternating",
                          "BM_RenderFrame/alternating", "worst", 1.25))

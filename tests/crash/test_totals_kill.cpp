@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/game_state.h"
+#include "game/rules.h"
 #include "game/totals.h"
 #include "temp_dir.h"
 

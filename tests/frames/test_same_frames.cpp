@@ -23,6 +23,7 @@
 #include "game/captions.h"
 #include "game/flow.h"
 #include "game/frame.h"
+#include "game/game.h"
 #include "game/menu.h"
 #include "platform/cursor.h"
 #include "platform/gl.h"
@@ -39,6 +40,8 @@
 #include "playfield/sprites.h"
 
 namespace {
+// The game's own playfield, which its frames play on.
+Playfield& pf = game.playfield;
 int width = 800, height = 600;
 
 // Everything a frame can change.
@@ -46,14 +49,7 @@ struct Snapshot {
     GameState state;
     uint8_t keys[256];
     uint32_t random;
-    EntityTable<Sprite, MAX_SPRITES> sprites;
-    EntityTable<Segment, MAX_SEGMENTS> segments;
-    EntityTable<Brick, MAX_BRICKS> bricks;
-    EntityTable<Ball, MAX_BALLS> balls;
-    EntityTable<Paddle, MAX_PADDLES> paddles;
-    EntityTable<Bonus, MAX_BONUSES> bonuses;
-    EntityTable<Particle, MAX_PARTICLES> particles;
-    EntityTable<MenuItem, MAX_MENU_ITEMS> menuItems;
+    Game game;
 };
 Snapshot saved;
 
@@ -61,28 +57,14 @@ void take(Snapshot* s) {
     s->state = gameState;
     std::memcpy(s->keys, keyDown, sizeof keyDown);
     s->random = randomState;
-    s->sprites = sprites;
-    s->segments = segments;
-    s->bricks = bricks;
-    s->balls = balls;
-    s->paddles = paddles;
-    s->bonuses = bonuses;
-    s->particles = particles;
-    s->menuItems = menuItems;
+    s->game = game;
 }
 
 void restore(const Snapshot& s) {
     gameState = s.state;
     std::memcpy(keyDown, s.keys, sizeof keyDown);
     randomState = s.random;
-    sprites = s.sprites;
-    segments = s.segments;
-    bricks = s.bricks;
-    balls = s.balls;
-    paddles = s.paddles;
-    bonuses = s.bonuses;
-    particles = s.particles;
-    menuItems = s.menuItems;
+    game = s.game;
 }
 
 // Names the first part of two snapshots that differs, or returns "".
@@ -92,14 +74,14 @@ std::string difference(const Snapshot& a, const Snapshot& b) {
     QUORVEX_SAME(state)
     QUORVEX_SAME(keys)
     QUORVEX_SAME(random)
-    QUORVEX_SAME(sprites)
-    QUORVEX_SAME(segments)
-    QUORVEX_SAME(bricks)
-    QUORVEX_SAME(balls)
-    QUORVEX_SAME(paddles)
-    QUORVEX_SAME(bonuses)
-    QUORVEX_SAME(particles)
-    QUORVEX_SAME(menuItems)
+    QUORVEX_SAME(game.playfield.sprites)
+    QUORVEX_SAME(game.playfield.segments)
+    QUORVEX_SAME(game.playfield.bricks)
+    QUORVEX_SAME(game.playfield.balls)
+    QUORVEX_SAME(game.playfield.paddles)
+    QUORVEX_SAME(game.playfield.bonuses)
+    QUORVEX_SAME(game.playfield.particles)
+    QUORVEX_SAME(game.menuItems)
 #undef QUORVEX_SAME
     return "";
 }
@@ -199,8 +181,8 @@ protected:
     }
 
     void playLevel(const char* path) {
-        clearPlayfield();
-        loadLevel(path);
+        clearPlayfield(pf);
+        loadLevel(pf, path, gameState.cursorX);
         gameState.menuVisible = 0;
         gameState.ballLaunched = 0;
         gameState.dt = 0;
@@ -229,36 +211,36 @@ TEST_F(SameFrames, BenchmarkScenes) {
     for (const Pictures& v : variants) {
         ASSERT_TRUE(loadWorstCaseScene());
         if (v.slotOfBrick) {
-            for (int b = 0; b < bricks.count; ++b)
-                sprites[brickSprite(b)].textureSlot = v.slotOfBrick(b);
+            for (int b = 0; b < pf.bricks.count; ++b)
+                pf.sprites[brickSprite(b)].textureSlot = v.slotOfBrick(b);
         }
         setCursorPosition(gameState.cursorX, gameState.cursorY);
         expectSameFrame(v.name);
     }
 }
 
-TEST_F(SameFrames, SparksCapsulesAndAnExplosionInFlight) {
+TEST_F(SameFrames, SparksBonusesAndAnExplosionInFlight) {
     playLevel(levelFiles[0]);
     gameState.ballLaunched = 1;
     gameState.dt = 1.0f / 60;
-    balls[0].x = -0.2f;
-    balls[0].y = -0.3f;
-    int explosion = addSprite({.textureSlot = TextureExplosion,
-                               .frameCount = textureFrames[TextureExplosion],
-                               .frameDuration = 1.0f,
-                               .x = 0.1f,
-                               .y = 0.4f,
-                               .width = 0.18f,
-                               .height = 0.08f,
-                               .animating = true,
-                               .removeAtEnd = true});
-    sprites[explosion].frame = 3;
-    spawnParticles(25, 4.0f, 0.1f, 0.4f, 1.0f, 0.6f, 0.1f);
-    spawnParticles(25, 4.0f, -0.5f, 0.2f, 0.3f, 0.8f, 1.0f);
-    spawnBonus(0.1f, 0.1f, 0.075f, 0.075f, CapsuleSlow);
-    spawnBonus(-0.4f, -0.1f, 0.075f, 0.075f, CapsuleFast);
-    for (int b = 0; b < bricks.count; b += 3) sprites[brickSprite(b)].offsetX = 0.004f;
-    expectSameFrame("sparks-capsules");
+    pf.balls[0].x = -0.2f;
+    pf.balls[0].y = -0.3f;
+    int explosion = addSprite(pf.sprites, {.textureSlot = TextureExplosion,
+                                           .frameCount = textureFrames[TextureExplosion],
+                                           .frameDuration = 1.0f,
+                                           .x = 0.1f,
+                                           .y = 0.4f,
+                                           .width = 0.18f,
+                                           .height = 0.08f,
+                                           .animating = true,
+                                           .removeAtEnd = true});
+    pf.sprites[explosion].frame = 3;
+    spawnParticles(pf.particles, 25, 4.0f, 0.1f, 0.4f, 1.0f, 0.6f, 0.1f);
+    spawnParticles(pf.particles, 25, 4.0f, -0.5f, 0.2f, 0.3f, 0.8f, 1.0f);
+    spawnBonus(pf.bonuses, 0.1f, 0.1f, 0.075f, 0.075f, BonusSlow);
+    spawnBonus(pf.bonuses, -0.4f, -0.1f, 0.075f, 0.075f, BonusFast);
+    for (int b = 0; b < pf.bricks.count; b += 3) pf.sprites[brickSprite(b)].offsetX = 0.004f;
+    expectSameFrame("sparks-bonuses");
 }
 
 TEST_F(SameFrames, MenuWithEachHoverAndBothPanels) {
@@ -278,11 +260,11 @@ TEST_F(SameFrames, MenuWithEachHoverAndBothPanels) {
     // Each panel opened as a player opens it, then seen with the pointer on it
     // and off it.
     for (int button : {int(ItemScores), int(ItemCredits)}) {
-        pointAt(menuItems[button].x, menuItems[button].y);
+        pointAt(game.menuItems[button].x, game.menuItems[button].y);
         gameState.mouseHeld = 1;
         drawFrame();
         gameState.mouseHeld = 0;
-        ASSERT_EQ(menuItems.count, 5);
+        ASSERT_EQ(game.menuItems.count, 5);
         std::string panel = button == ItemScores ? "menu-scores-panel" : "menu-credits-panel";
         pointAt(0.1f, 0.1f);
         expectSameFrame(panel + "-hovered");
@@ -300,8 +282,8 @@ TEST_F(SameFrames, IdleMenuKeepsEveryStepOfTheFramesItDoesNotDraw) {
     gameState.menuVisible = 1;
     gameState.escTimer = 0;
     keyDown[KeyEscape] = 1;
-    spawnParticles(1, 1000.0f, 1.02f, 0.0f, 1, 1, 1);
-    spawnBonus(0.0f, 0.0f, 0.075f, 0.075f, 1);  // drawn into the unseen back buffer
+    spawnParticles(pf.particles, 1, 1000.0f, 1.02f, 0.0f, 1, 1, 1);
+    spawnBonus(pf.bonuses, 0.0f, 0.0f, 0.075f, 0.075f, 1);  // drawn into the unseen back buffer
     Snapshot start;
     take(&start);
 
@@ -416,7 +398,7 @@ float differingIn(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, 
     return all ? static_cast<float>(count) / all : 0.0f;
 }
 
-// A frame's steps take away some of what its picture shows: the capsule the
+// A frame's steps take away some of what its picture shows: the bonus the
 // paddle catches is still seen in that frame, and a click on the menu is seen
 // from the next frame on.
 TEST_F(SameFrames, AFrameShowsWhatItsOwnStepsTakeAway) {
@@ -424,22 +406,22 @@ TEST_F(SameFrames, AFrameShowsWhatItsOwnStepsTakeAway) {
     drawFrame();  // the paddle under the pointer
     Snapshot start;
     take(&start);
-    float x = paddles[0].x, y = PADDLE_TOP - 0.02f;
-    spawnBonus(x, y, 0.075f, 0.075f, CapsuleSlow);
+    float x = pf.paddles[0].x, y = PADDLE_TOP - 0.02f;
+    spawnBonus(pf.bonuses, x, y, 0.075f, 0.075f, BonusSlow);
     int score = gameState.score;
     drawFrame();
     std::vector<uint8_t> caught = readFrame();
-    EXPECT_EQ(bonuses.count, 0);
+    EXPECT_EQ(pf.bonuses.count, 0);
     EXPECT_EQ(gameState.score, score + 10);
     restore(start);
     drawFrame();
     std::vector<uint8_t> without = readFrame();
     EXPECT_GT(differingIn(caught, without, x - 0.03f, y - 0.03f, x + 0.03f, y + 0.03f), 0.5f)
-        << "the caught capsule is not in its frame";
+        << "the caught bonus is not in its frame";
 
     restore(saved);
     gameState.menuVisible = 1;
-    pointAt(menuItems[ItemScores].x, menuItems[ItemScores].y);
+    pointAt(game.menuItems[ItemScores].x, game.menuItems[ItemScores].y);
     drawFrame();
     take(&start);
     drawFrame();

@@ -15,6 +15,7 @@
 #include "game/captions.h"
 #include "game/flow.h"
 #include "game/frame.h"
+#include "game/game.h"
 #include "game/menu.h"
 #include "gl_window.h"
 #include "platform/gl.h"
@@ -23,6 +24,8 @@
 #include "recorder.h"
 
 namespace {
+// The game's own playfield, which its frames play on.
+Playfield& pf = game.playfield;
 std::vector<uint8_t> readFrame() {
     std::vector<uint8_t> rgb(GL_TEST_WIDTH * GL_TEST_HEIGHT * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -80,17 +83,17 @@ struct CaptionGlTest : testing::Test {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         seedRandom(7);
         buildStarfield();
-        clearPlayfield();
+        clearPlayfield(pf);
         clearCaptions();
-        menuItems.clear();
+        game.menuItems.clear();
         addMenuButtons();
         // A brick far from the middle keeps the level going.
-        addBrick(-0.9f, 0.7f, 1, 0);
+        addBrick(pf, -0.9f, 0.7f, 1, 0);
     }
     void TearDown() override {
         clearCaptions();
-        clearPlayfield();
-        menuItems.clear();
+        clearPlayfield(pf);
+        game.menuItems.clear();
         media.fontCount = 0;
         media.fontBases[0] = media.fontBases[1] = 0;
         std::filesystem::current_path(previous);
@@ -164,18 +167,18 @@ TEST_F(CaptionGlTest, TheGameOverCaptionLeavesEveryMenuItemAsItWas) {
     gameState.cursorY = GL_TEST_HEIGHT / 2;
     gameState.mouseHeld = 1;
     updateMenuHover();
-    menuItems[ItemScores].hovered = 1;
+    game.menuItems[ItemScores].hovered = 1;
     handleMenuClicks();
     gameState.mouseHeld = 0;
-    ASSERT_EQ(menuItems.count, 5);
+    ASSERT_EQ(game.menuItems.count, 5);
     std::vector<uint8_t> without = frame();
     showGameOverCaption(2147483647, 2147483647);  // the longest line there is
     std::vector<uint8_t> with = frame();
     save("caption_game_over_panel.ppm");
     Changes changes = compare(without, with, gameOverCaptionArea);
     EXPECT_GT(changes.count, 0);
-    for (int i = 0; i < menuItems.count; ++i) {
-        const MenuItem& item = menuItems[i];
+    for (int i = 0; i < game.menuItems.count; ++i) {
+        const MenuItem& item = game.menuItems[i];
         // The outline is 3 pixels wide around the item's edge.
         int itemBottom = ndcToPixelY(item.y - item.height / 2) + 2;
         int itemTop = ndcToPixelY(item.y + item.height / 2) - 2;

@@ -7,6 +7,7 @@
 #include "assets/text.h"
 #include "assets/textures.h"
 #include "core/game_state.h"
+#include "game/game.h"
 #include "gl_window.h"
 #include "platform/gl.h"
 #include "playfield/bonuses.h"
@@ -14,6 +15,8 @@
 #include "recorder.h"
 
 namespace {
+// The game's own playfield, which its frames play on.
+Playfield& pf = game.playfield;
 // The shipped game folder: every picture of the manifest loads without a
 // message and draws something visible in its place, with black cut out.
 TEST(DefaultScene, EveryShippedPictureLoadsAndDraws) {
@@ -28,8 +31,8 @@ TEST(DefaultScene, EveryShippedPictureLoadsAndDraws) {
     ASSERT_EQ(media.textureCount, 9);
     for (int slot = 1; slot <= 9; ++slot) EXPECT_NE(media.textureIds[slot], 0u) << slot;
 
-    sprites.clear();
-    bonuses.clear();
+    pf.sprites.clear();
+    pf.bonuses.clear();
     struct Placed {
         int slot, frames;
         float x, y, w, h;
@@ -38,11 +41,12 @@ TEST(DefaultScene, EveryShippedPictureLoadsAndDraws) {
         {1, 5, -0.6f, -0.6f, 0.35f, 0.25f}, {2, 24, -0.1f, -0.6f, 0.085f, 0.085f},
         {3, 1, -0.6f, 0.3f, 0.18f, 0.08f},  {4, 3, -0.2f, 0.3f, 0.18f, 0.08f},
         {5, 1, 0.2f, 0.3f, 0.18f, 0.08f},   {8, 8, 0.6f, 0.3f, 0.18f, 0.08f}};
-    for (const Placed& p : placed) addSprite({p.slot, p.frames, 1, p.x, p.y, p.w, p.h, 0, 0});
-    sprites[3].frame = 2;  // the badly cracked tough brick
-    sprites[5].frame = 2;
-    spawnBonus(0.3f, -0.6f, 0.075f, 0.075f, 0);
-    spawnBonus(0.5f, -0.6f, 0.075f, 0.075f, 1);
+    for (const Placed& p : placed)
+        addSprite(pf.sprites, {p.slot, p.frames, 1, p.x, p.y, p.w, p.h, 0, 0});
+    pf.sprites[3].frame = 2;  // the badly cracked tough brick
+    pf.sprites[5].frame = 2;
+    spawnBonus(pf.bonuses, 0.3f, -0.6f, 0.075f, 0.075f, 0);
+    spawnBonus(pf.bonuses, 0.5f, -0.6f, 0.075f, 0.075f, 1);
 
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -50,10 +54,10 @@ TEST(DefaultScene, EveryShippedPictureLoadsAndDraws) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_TEXTURE_2D);
     glColor4f(1, 1, 1, 1);
-    drawSprites();
+    drawSprites(pf.sprites);
     gameState.dt = 0;
-    updateBonuses();
-    drawBonuses();
+    updateBonuses(pf.bonuses);
+    drawBonuses(pf.bonuses);
     glDisable(GL_TEXTURE_2D);
     media.fontCount = 0;
     createFontsForWidth(800);
@@ -71,12 +75,12 @@ TEST(DefaultScene, EveryShippedPictureLoadsAndDraws) {
     Rgba ballCorner = readPixel(ndcToPixelX(-0.1f - 0.04f), ndcToPixelY(-0.6f + 0.04f));
     EXPECT_LT(ballCorner.r + ballCorner.g + ballCorner.b, 30) << "the ball's corner is transparent";
     for (float x : {0.3f, 0.5f}) {
-        Rgba capsule = readPixel(ndcToPixelX(x), ndcToPixelY(-0.6f));
-        EXPECT_GT(capsule.r + capsule.g + capsule.b, 60);
+        Rgba bonus = readPixel(ndcToPixelX(x), ndcToPixelY(-0.6f));
+        EXPECT_GT(bonus.r + bonus.g + bonus.b, 60);
     }
     media.fontCount = 0;
     media.fontBases[0] = media.fontBases[1] = 0;
-    sprites.clear();
-    bonuses.clear();
+    pf.sprites.clear();
+    pf.bonuses.clear();
 }
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "assets/textures.h"
 #include "core/game_state.h"
+#include "game/game.h"
 #include "gl_window.h"
 #include "platform/gl.h"
 #include "playfield/bonuses.h"
@@ -13,9 +14,11 @@
 #include "playfield/sprites.h"
 
 namespace {
+// The game's own playfield, which its frames play on.
+Playfield& pf = game.playfield;
 constexpr int STRIP_SLOT = 62;
 constexpr int SINGLE_SLOT = 63;
-constexpr int CAPSULE_SLOT = 7;  // a kind-1 capsule's picture
+constexpr int BONUS_SLOT = 7;  // a kind-1 bonus's picture
 constexpr int FRAME_TEXELS = 4;
 
 struct Colour {
@@ -54,16 +57,16 @@ protected:
         ensureGlWindow();
         saved[0] = media.textureIds[STRIP_SLOT];
         saved[1] = media.textureIds[SINGLE_SLOT];
-        saved[2] = media.textureIds[CAPSULE_SLOT];
+        saved[2] = media.textureIds[BONUS_SLOT];
         strip = makeTexture({frameColours[0], frameColours[1], frameColours[2]});
         single = makeTexture({yellow});
         media.textureIds[STRIP_SLOT] = strip;
         media.textureIds[SINGLE_SLOT] = single;
-        media.textureIds[CAPSULE_SLOT] = strip;
-        sprites.clear();
-        particles.clear();
-        bonuses.clear();
-        paddles.clear();
+        media.textureIds[BONUS_SLOT] = strip;
+        pf.sprites.clear();
+        pf.particles.clear();
+        pf.bonuses.clear();
+        pf.paddles.clear();
         gameState.dt = 0;
         // What the frame driver sets before the playfield is drawn.
         glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
@@ -76,13 +79,13 @@ protected:
     void TearDown() override {
         media.textureIds[STRIP_SLOT] = saved[0];
         media.textureIds[SINGLE_SLOT] = saved[1];
-        media.textureIds[CAPSULE_SLOT] = saved[2];
+        media.textureIds[BONUS_SLOT] = saved[2];
         glDeleteTextures(1, &strip);
         glDeleteTextures(1, &single);
         glClearColor(0, 0, 0, 1);
-        sprites.clear();
-        particles.clear();
-        bonuses.clear();
+        pf.sprites.clear();
+        pf.particles.clear();
+        pf.bonuses.clear();
     }
     unsigned saved[3] = {};
     unsigned strip = 0, single = 0;
@@ -117,10 +120,10 @@ TEST_F(SpriteDrawTest, ShowsItsFrameWithBlackCutOut) {
     for (const FrameCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "frame " << c.frame << " of " << c.frameCount);
         glClear(GL_COLOR_BUFFER_BIT);
-        sprites.clear();
-        addSprite({c.slot, c.frameCount, 0, 0, 0, 1.2f, 0.8f, 0, 0});
-        sprites[0].frame = c.frame;
-        drawSprites();
+        pf.sprites.clear();
+        addSprite(pf.sprites, {c.slot, c.frameCount, 0, 0, 0, 1.2f, 0.8f, 0, 0});
+        pf.sprites[0].frame = c.frame;
+        drawSprites(pf.sprites);
         expectColour(-0.3f, 0, background);  // left half of the frame: black texels
         expectColour(0.3f, 0, c.shown);
         expectColour(0.3f, 0.35f, c.shown);
@@ -130,12 +133,12 @@ TEST_F(SpriteDrawTest, ShowsItsFrameWithBlackCutOut) {
 }
 
 TEST_F(SpriteDrawTest, OffsetsMoveThePictureAndLaterSpritesCoverEarlierOnes) {
-    addSprite({STRIP_SLOT, 3, 0, 0, 0, 1.2f, 0.8f, 0, 0});
-    addSprite({STRIP_SLOT, 3, 0, 0.4f, 0, 0.4f, 0.4f, 0, 0});
-    sprites[1].frame = 2;
-    sprites[0].offsetX = -0.2f;
-    sprites[0].offsetY = 0.1f;
-    drawSprites();
+    addSprite(pf.sprites, {STRIP_SLOT, 3, 0, 0, 0, 1.2f, 0.8f, 0, 0});
+    addSprite(pf.sprites, {STRIP_SLOT, 3, 0, 0.4f, 0, 0.4f, 0.4f, 0, 0});
+    pf.sprites[1].frame = 2;
+    pf.sprites[0].offsetX = -0.2f;
+    pf.sprites[0].offsetY = 0.1f;
+    drawSprites(pf.sprites);
     expectColour(0.1f, 0.45f, frameColours[0]);  // raised by 0.1
     expectColour(0.35f, 0, frameColours[0]);     // right of the second sprite's frame
     expectColour(0.5f, 0, frameColours[2]);
@@ -143,10 +146,10 @@ TEST_F(SpriteDrawTest, OffsetsMoveThePictureAndLaterSpritesCoverEarlierOnes) {
     expectColour(0.3f, 0.3f, frameColours[0]);
 }
 
-TEST_F(SpriteDrawTest, CapsuleShowsItsWholePicture) {
-    spawnBonus(0, 0, 0.6f, 0.4f, 1);
-    updateBonuses();
-    drawBonuses();
+TEST_F(SpriteDrawTest, BonusShowsItsWholePicture) {
+    spawnBonus(pf.bonuses, 0, 0, 0.6f, 0.4f, 1);
+    updateBonuses(pf.bonuses);
+    drawBonuses(pf.bonuses);
     // texels 0..11 across 0.6: three frames, each black then coloured
     const float left = -0.3f, texel = 0.6f / 12;
     expectColour(left + 0.5f * texel, 0, background);
@@ -159,10 +162,10 @@ TEST_F(SpriteDrawTest, CapsuleShowsItsWholePicture) {
 TEST_F(SpriteDrawTest, SparksAreSmoothPointsInTheirColour) {
     // the centre of window pixel (600, 449)
     const float x = 600.5f / 400 - 1, y = 1 - 449.5f / 300;
-    spawnParticles(1, 5.0f, x, y, 1, 1, 0);
-    spawnParticles(1, 5.0f, -0.5f, -0.5f, 0, 1, 1);
-    particles[1].alpha = 0;  // fully faded
-    drawParticles();
+    spawnParticles(pf.particles, 1, 5.0f, x, y, 1, 1, 0);
+    spawnParticles(pf.particles, 1, 5.0f, -0.5f, -0.5f, 0, 1, 1);
+    pf.particles[1].alpha = 0;  // fully faded
+    drawParticles(pf.particles);
     Rgba centre = readPixel(600, 449);
     EXPECT_GT(centre.r, 200);
     EXPECT_GT(centre.g, 200);
@@ -180,7 +183,7 @@ TEST_F(SpriteDrawTest, SparksAreSmoothPointsInTheirColour) {
 
 TEST_F(SpriteDrawTest, EmptySparkTableStillLeavesTexturingOn) {
     glDisable(GL_TEXTURE_2D);
-    drawParticles();
+    drawParticles(pf.particles);
     EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }

@@ -23,6 +23,7 @@
 #include "core/game_state.h"
 #include "core/random.h"
 #include "game/frame.h"
+#include "game/game.h"
 #include "game/menu.h"
 #include "platform/cursor.h"
 #include "platform/events.h"
@@ -33,6 +34,8 @@
 #include "temp_dir.h"
 
 namespace {
+// The game's own playfield, which its frames play on.
+Playfield& pf = game.playfield;
 
 constexpr int WIDTH = 320;
 constexpr int HEIGHT = 240;
@@ -154,9 +157,9 @@ bool pathMeetsBox(float x0, float y0, float x1, float y1, float cx, float cy) {
 // Unfolded across the side walls: a target seen in a mirror is reached by one
 // wall bounce, and the unbreakable bricks are mirrored with it.
 bool pathIsClear(float x0, float y0, float x1, float y1) {
-    for (int b = 0; b < bricks.count; ++b) {
-        if (bricks[b].type != 2) continue;
-        float x = bricks[b].x, y = bricks[b].y;
+    for (int b = 0; b < pf.bricks.count; ++b) {
+        if (pf.bricks[b].type != 2) continue;
+        float x = pf.bricks[b].x, y = pf.bricks[b].y;
         if (pathMeetsBox(x0, y0, x1, y1, x, y) || pathMeetsBox(x0, y0, x1, y1, 2 - x, y) ||
             pathMeetsBox(x0, y0, x1, y1, -2 - x, y)) {
             return false;
@@ -174,10 +177,10 @@ float aimAngle(Soak& soak, float x) {
     const float mirrors[3][2] = {{1, 0}, {-1, 2}, {-1, -2}};  // x' = a x + b
     float bestAngle = 0, bestY = 2;
     for (int mirror = 0; mirror < 3 && bestY > 1; ++mirror) {
-        for (int b = 0; b < bricks.count; ++b) {
-            if (bricks[b].type == 2 || bricks[b].y >= bestY) continue;
-            float tx = mirrors[mirror][0] * bricks[b].x + mirrors[mirror][1];
-            float ty = bricks[b].y;
+        for (int b = 0; b < pf.bricks.count; ++b) {
+            if (pf.bricks[b].type == 2 || pf.bricks[b].y >= bestY) continue;
+            float tx = mirrors[mirror][0] * pf.bricks[b].x + mirrors[mirror][1];
+            float ty = pf.bricks[b].y;
             float angle = std::atan2(tx - x, ty - paddleY);
             if (std::fabs(angle) > widest || !pathIsClear(x, paddleY, tx, ty)) continue;
             bestAngle = angle;
@@ -187,11 +190,11 @@ float aimAngle(Soak& soak, float x) {
     return bestY > 1 ? widest * uniform(soak, -100, 100) / 100.0f : bestAngle;
 }
 
-// A capsule of the kind wanted, low enough to be caught before it drops out.
-bool findCapsule(int kind, float* x) {
-    for (int i = 0; i < bonuses.count; ++i) {
-        if (bonuses[i].kind == kind && bonuses[i].y < -0.4f && bonuses[i].y > -0.95f) {
-            *x = bonuses[i].x;
+// A bonus of the kind wanted, low enough to be caught before it drops out.
+bool findBonus(int kind, float* x) {
+    for (int i = 0; i < pf.bonuses.count; ++i) {
+        if (pf.bonuses[i].kind == kind && pf.bonuses[i].y < -0.4f && pf.bonuses[i].y > -0.95f) {
+            *x = pf.bonuses[i].x;
             return true;
         }
     }
@@ -199,8 +202,8 @@ bool findCapsule(int kind, float* x) {
 }
 
 void steer(Soak& soak) {
-    if (balls.count == 0 || paddles.count == 0) return;
-    const Ball& ball = balls[0];
+    if (pf.balls.count == 0 || pf.paddles.count == 0) return;
+    const Ball& ball = pf.balls[0];
     if (!gameState.ballLaunched) {
         putPaddleAt(soak.restX);
         if (++soak.restFrames == 20) soak.pressBeforeFrame = true;
@@ -216,10 +219,10 @@ void steer(Soak& soak) {
         return;
     }
     // A slow ball makes long levels, a very fast one is hard to aim: catch
-    // the capsule that brings the speed towards the middle.
+    // the bonus that brings the speed towards the middle.
     if (!falling || ball.y > -0.5f) {
-        float capsuleX;
-        putPaddleAt(findCapsule(ball.speed > 1.5f ? 0 : 1, &capsuleX) ? capsuleX : nextX);
+        float bonusX;
+        putPaddleAt(findBonus(ball.speed > 1.5f ? 0 : 1, &bonusX) ? bonusX : nextX);
         return;
     }
     // The paddle sends the ball off at 10 x (ball - paddle) radians from straight up.
@@ -267,7 +270,7 @@ bool walkMenu(Soak& soak) {
             if (--soak.waitLeft == 0) ++soak.stepAt;
             return false;
         case StepPress: {
-            const MenuItem& item = menuItems[std::min(step.value, menuItems.count - 1)];
+            const MenuItem& item = game.menuItems[std::min(step.value, game.menuItems.count - 1)];
             pointAt(item.x, item.y);
             soak.pressBeforeFrame = true;
             if (step.value == ItemNewGame) soak.levelFrames = 0;
@@ -329,11 +332,11 @@ void fail(Soak& soak, const std::string& what) {
 }
 
 void checkFrame(Soak& soak) {
-    std::string fault = findPlayfieldFault();
-    if (fault.empty()) fault = findBricksLeftFault();
+    std::string fault = findPlayfieldFault(pf);
+    if (fault.empty()) fault = findBricksLeftFault(pf);
     if (!fault.empty()) return fail(soak, fault);
-    if (balls.count == 0) return fail(soak, "no ball");
-    const Ball& ball = balls[0];
+    if (pf.balls.count == 0) return fail(soak, "no ball");
+    const Ball& ball = pf.balls[0];
     if (std::fabs(ball.x) > 1.1f || ball.y > 0.95f || ball.y < -1.0f) {
         return fail(soak, "the ball left the playfield at " + std::to_string(ball.x) + ", " +
                               std::to_string(ball.y));
@@ -371,14 +374,14 @@ void checkFrame(Soak& soak) {
 }
 
 void noteLargest(Largest& l) {
-    l.sprites = std::max(l.sprites, sprites.count);
-    l.segments = std::max(l.segments, segments.count);
-    l.bricks = std::max(l.bricks, bricks.count);
-    l.balls = std::max(l.balls, balls.count);
-    l.paddles = std::max(l.paddles, paddles.count);
-    l.bonuses = std::max(l.bonuses, bonuses.count);
-    l.particles = std::max(l.particles, particles.count);
-    l.menuItems = std::max(l.menuItems, menuItems.count);
+    l.sprites = std::max(l.sprites, pf.sprites.count);
+    l.segments = std::max(l.segments, pf.segments.count);
+    l.bricks = std::max(l.bricks, pf.bricks.count);
+    l.balls = std::max(l.balls, pf.balls.count);
+    l.paddles = std::max(l.paddles, pf.paddles.count);
+    l.bonuses = std::max(l.bonuses, pf.bonuses.count);
+    l.particles = std::max(l.particles, pf.particles.count);
+    l.menuItems = std::max(l.menuItems, game.menuItems.count);
 }
 
 void account(Soak& soak, bool menuBefore) {

@@ -1,9 +1,12 @@
 #pragma once
-// Empty playfield tables and a fresh game state for every playfield test.
+// A fresh game state for every playfield test, which plays on a Playfield of
+// its own (empty as it is made).
 
 #include "core/game_state.h"
 #include "core/random.h"
 #include "game/flow.h"
+#include "game/game.h"
+#include "game/rules.h"
 #include "playfield/ball.h"
 #include "playfield/bonuses.h"
 #include "playfield/bricks.h"
@@ -15,12 +18,17 @@
 #include "playfield/sprites.h"
 #include "recorder.h"
 
-inline void resetPlayfield() {
-    clearPlayfield();
+inline void resetGameState() {
     gameState = GameState{};
     gameState.screenWidth = 800;
     gameState.screenHeight = 600;
     gameState.lives = 3;
     seedRandom(1);
     resetServiceRecord();
+}
+
+// Back to an empty playfield and a fresh game state within one test.
+inline void resetPlayfield(Playfield& pf) {
+    clearPlayfield(pf);
+    resetGameState();
 }

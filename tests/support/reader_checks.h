@@ -19,6 +19,7 @@
 #include "core/game_state.h"
 #include "game/flow.h"
 #include "game/options.h"
+#include "game/rules.h"
 #include "game/totals.h"
 #include "platform/window.h"
 #include "playfield/level.h"
@@ -190,42 +191,42 @@ inline std::string checkReplayRoundTrip(std::string_view text) {
     return "";
 }
 
-inline void resetPlayfieldState() {
-    resetPlayfield();
+inline void resetPlayfieldState(Playfield& pf) {
+    resetPlayfield(pf);
     gameState.cursorX = 400;
 }
 
-inline std::string checkLoadedLevel() {
+inline std::string checkLoadedLevel(const Playfield& pf) {
     if (serviceRecord.quitRequests != 0) return "an existing level file asked to quit";
     for (const RecordedBox& box : serviceRecord.boxes) {
         if (box.caption != "Error") return "level message with caption " + box.caption;
     }
-    if (bricks.count > MAX_BRICKS - 1) return "more bricks than a level may hold";
-    if (balls.count != 1 || paddles.count != 1) return "the level has no ball or no paddle";
-    return findPlayfieldFault();
+    if (pf.bricks.count > MAX_BRICKS - 1) return "more bricks than a level may hold";
+    if (pf.balls.count != 1 || pf.paddles.count != 1) return "the level has no ball or no paddle";
+    return findPlayfieldFault(pf);
 }
 
 // Plays the loaded level without drawing: the paddle follows the ball with a
 // changing aim, so the ball reaches whatever the file put in its way.
-inline std::string playLevelWithoutDrawing(int frames, float dt) {
+inline std::string playLevelWithoutDrawing(Playfield& pf, int frames, float dt) {
     gameState.dt = dt;
     gameState.ballLaunched = 1;
     for (int frame = 0; frame < frames; ++frame) {
-        if (balls.count > 0) {
+        if (pf.balls.count > 0) {
             float aim = 0.06f * std::sin(0.37f * static_cast<float>(frame));
-            float x = balls[0].x - aim;
+            float x = pf.balls[0].x - aim;
             float half = static_cast<float>(gameState.screenWidth) * 0.5f;
             gameState.cursorX = static_cast<int>(std::lround(x * half * 1.17f + half));
         }
-        for (int i = 0; i < balls.count; ++i) updateBall(i);
-        syncBallSprites();
-        updateBrickWobble();
-        updatePaddles(gameState.cursorX);
-        animateSprites();
-        updateParticles();
-        countBricksLeft();
-        std::string fault = findPlayfieldFault();
-        if (fault.empty()) fault = findBricksLeftFault();
+        for (int i = 0; i < pf.balls.count; ++i) updateBall(pf, i);
+        syncBallSprites(pf);
+        updateBrickWobble(pf);
+        updatePaddles(pf, gameState.cursorX);
+        animateSprites(pf.sprites);
+        updateParticles(pf.particles);
+        countBricksLeft(pf);
+        std::string fault = findPlayfieldFault(pf);
+        if (fault.empty()) fault = findBricksLeftFault(pf);
         if (!fault.empty()) return "frame " + std::to_string(frame) + ": " + fault;
         gameState.ballLaunched = 1;
     }

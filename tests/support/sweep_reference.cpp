@@ -13,7 +13,8 @@ Hit hitLists[RIM_POINTS][MAX_SEGMENTS];
 int hitCounts[RIM_POINTS];
 }  // namespace
 
-bool sweepBallReference(const Ball& ball, float dx, float dy, BallHit* answer) {
+bool sweepBallReference(const SegmentTable& segments, const Ball& ball, float dx, float dy,
+                        BallHit* answer) {
     for (int k = 0; k < RIM_POINTS; ++k) {
         hitCounts[k] = 0;
         float rx = ball.rim[k].x;

@@ -4,4 +4,5 @@
 
 #include "playfield/ball.h"
 
-bool sweepBallReference(const Ball& ball, float dx, float dy, BallHit* answer);
+bool sweepBallReference(const SegmentTable& segments, const Ball& ball, float dx, float dy,
+                        BallHit* answer);

@@ -10,6 +10,7 @@
 #include "core/game_state.h"
 #include "game/captions.h"
 #include "game/flow.h"
+#include "game/game.h"
 #include "game/menu.h"
 #include "game/totals.h"
 #include "playfield/level.h"
@@ -19,6 +20,7 @@
 
 struct TwoLevelGame : testing::Test {
     TempDir dir;
+    Playfield& pf = game.playfield;
     void SetUp() override {
         dir.write("first.lvl", "1 0 0.5 1 0\n");
         dir.write("second.lvl", "2 -0.3 0.5 1 0 0.3 0.5 3 1\n");
@@ -31,11 +33,11 @@ struct TwoLevelGame : testing::Test {
         gameState.levelCount = 2;
         readTotals();  // no Scores.ini: the first save makes it
         resetServiceRecord();
-        clearPlayfield();
+        clearPlayfield(pf);
         clearCaptions();
-        menuItems.clear();
+        game.menuItems.clear();
         addMenuButtons();
-        loadLevel("first.lvl");
+        loadLevel(pf, "first.lvl", gameState.cursorX);
         setScoreAndLives(0, 3);
         gameState.menuVisible = 1;
     }
@@ -46,7 +48,7 @@ struct TwoLevelGame : testing::Test {
     // The left button pressed and released over a menu item within one frame:
     // the press as the event dispatch sees it, then the menu's part of the frame.
     void clickMenuItem(int index) {
-        const MenuItem& item = menuItems[index];
+        const MenuItem& item = game.menuItems[index];
         gameState.cursorX = static_cast<int>((item.x + 1) * 400);
         gameState.cursorY = static_cast<int>((1 - item.y) * 300);
         gameState.mouseHeld = 1;

@@ -15,13 +15,14 @@ constexpr float FRAME = 1.0f / 60.0f;
 
 class BallTest : public ::testing::Test {
 protected:
+    Playfield pf{};
     void SetUp() override {
-        resetPlayfield();
+        resetGameState();
         gameState.ballLaunched = 1;
         gameState.dt = FRAME;
     }
     void TearDown() override {
-        resetPlayfield();
+        resetGameState();
         std::memset(levelFiles, 0, sizeof levelFiles);
     }
 
@@ -29,18 +30,21 @@ protected:
     // follow them, as in a loaded level.
     Ball& addField(float x, float y, float dirX, float dirY, float speed = 0.5f,
                    float paddleX = 0.0f) {
-        addLevelFrame(x, y, 0, speed);
-        placePaddle(0, paddleX, -0.85f);
-        Ball& ball = balls[0];
+        addLevelFrame(pf, x, y, 0, speed);
+        placePaddle(pf, 0, paddleX, -0.85f);
+        Ball& ball = pf.balls[0];
         ball.dirX = dirX;
         ball.dirY = dirY;
-        updateRimPoints();
+        updateRimPoints(pf);
         return ball;
     }
 
-    void step() {
-        updateBall(0);
-        syncBallSprites();
+    // One ball's part of a frame: its update, then the game's rules on it.
+    BallReport step() {
+        BallReport report = updateBall(pf, 0);
+        scoreBallUpdate(report);
+        syncBallSprites(pf);
+        return report;
     }
 };
 
@@ -74,18 +78,18 @@ TEST_F(BallTest, FallingOntoThePaddleCentreBouncesTwiceThenClimbs) {
     EXPECT_LT(ball.rim[4].y, -0.9f);
     EXPECT_EQ(ball.dirX, 0.0f);
     EXPECT_EQ(ball.dirY, 0.01f);
-    ASSERT_EQ(particles.count, 5);
+    ASSERT_EQ(pf.particles.count, 5);
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(particles[i].y, segments[paddles[0].segment].y1);
-        EXPECT_EQ(particles[i].r, 1.0f);
-        EXPECT_EQ(particles[i].b, 1.0f);
-        EXPECT_EQ(particles[i].lifetime, 5.0f);
+        EXPECT_EQ(pf.particles[i].y, pf.segments[pf.paddles[0].segment].y1);
+        EXPECT_EQ(pf.particles[i].r, 1.0f);
+        EXPECT_EQ(pf.particles[i].b, 1.0f);
+        EXPECT_EQ(pf.particles[i].lifetime, 5.0f);
     }
 
     before = ball.y;
     step();  // the rim point comes back up across the line
     EXPECT_FLOAT_EQ(ball.speed, 0.51f);
-    EXPECT_EQ(particles.count, 10);
+    EXPECT_EQ(pf.particles.count, 10);
     EXPECT_GT(ball.y, before);
     EXPECT_EQ(ball.dirY, 0.01f);
 
@@ -101,7 +105,7 @@ TEST_F(BallTest, FallingOntoThePaddleCentreBouncesTwiceThenClimbs) {
 TEST_F(BallTest, PaddleAngleComesFromWhereTheBallMeetsIt) {
     const float offsets[] = {0.0f, 0.1f, -0.05f, 0.165f};
     for (float offset : offsets) {
-        resetPlayfield();
+        resetPlayfield(pf);
         gameState.ballLaunched = 1;
         gameState.dt = 0.1f;
         Ball& ball = addField(0.3f + offset, -0.86f, 0.003f, -0.01f, 0.5f, 0.3f);
@@ -115,7 +119,7 @@ TEST_F(BallTest, PaddleAngleComesFromWhereTheBallMeetsIt) {
         EXPECT_FLOAT_EQ(ball.y, -0.86f - 0.05f);  // it still moves along its old path
     }
     // past pi/20 from the centre the paddle sends the ball downwards
-    EXPECT_LT(balls[0].dirY, 0.0f);
+    EXPECT_LT(pf.balls[0].dirY, 0.0f);
 }
 
 struct WallCase {
@@ -137,9 +141,9 @@ TEST_P(BallWallTest, FlipsOneComponentAndStopsShortOfTheWall) {
     EXPECT_NEAR(ball.x, c.stopX, 1e-6f);
     EXPECT_NEAR(ball.y, c.stopY, 1e-6f);
     EXPECT_EQ(ball.speed, 0.505f);
-    ASSERT_EQ(particles.count, 5);
-    EXPECT_NEAR(particles[0].x, c.hitX, 1e-6f);
-    EXPECT_NEAR(particles[0].y, c.hitY, 1e-6f);
+    ASSERT_EQ(pf.particles.count, 5);
+    EXPECT_NEAR(pf.particles[0].x, c.hitX, 1e-6f);
+    EXPECT_NEAR(pf.particles[0].y, c.hitY, 1e-6f);
     EXPECT_EQ(gameState.score, 0);
 }
 
@@ -156,7 +160,7 @@ TEST_F(BallTest, SpeedStaysBetweenHalfAndFourUnderHits) {
     };
     const Case cases[] = {{4.0f, 4.0f}, {3.998f, 4.0f}, {1.0f, 1.005f}, {0.3f, 0.5f}};
     for (const Case& c : cases) {
-        resetPlayfield();
+        resetPlayfield(pf);
         gameState.ballLaunched = 1;
         gameState.dt = 0.001f;  // short enough that even speed 4 stays near the wall
         Ball& ball = addField(-0.9699f, 0, -0.01f, 0, c.before);
@@ -177,13 +181,16 @@ class BallBrickTest : public BallTest, public ::testing::WithParamInterface<Bric
 
 TEST_P(BallBrickTest, HitDamagesScoresAndDestroys) {
     const BrickHitCase& c = GetParam();
-    ASSERT_TRUE(addBrick(0, 0.5f, c.hits, c.type));
+    ASSERT_TRUE(addBrick(pf, 0, 0.5f, c.hits, c.type));
     Ball& ball = addField(0, 0.43f, 0, 0.01f);  // the top rim point reaches the bottom edge
     gameState.totalScore = 100;
     uint32_t seed = seedForBonus(5 + 25, false);
     seedRandom(seed);
-    step();
+    BallReport report = step();
 
+    EXPECT_EQ(report.brickDamaged, c.type != BrickSteel);
+    EXPECT_EQ(report.brickBroken, c.destroyed);
+    EXPECT_FALSE(report.lost);
     EXPECT_EQ(ball.dirY, -0.01f);
     EXPECT_NEAR(ball.y, 0.434f, 1e-6f);  // stopped just short of the brick's lower edge
     EXPECT_EQ(ball.speed, 0.505f);
@@ -192,36 +199,36 @@ TEST_P(BallBrickTest, HitDamagesScoresAndDestroys) {
     EXPECT_EQ(gameState.totalScore, 100 + c.points);
     EXPECT_EQ(gameState.totalBricks, c.destroyed ? 1 : 0);
     EXPECT_EQ(gameState.gameBricks, c.destroyed ? 1 : 0);
-    EXPECT_EQ(bonuses.count, 0);
+    EXPECT_EQ(pf.bonuses.count, 0);
     if (c.destroyed) {
-        EXPECT_EQ(bricks.count, 0);
-        ASSERT_EQ(particles.count, 30);
-        EXPECT_EQ(particles[5].x, 0.0f);
-        EXPECT_EQ(particles[5].y, 0.5f);
-        EXPECT_EQ(particles[5].r, 0.85f);
-        EXPECT_EQ(particles[5].g, 0.7f);
-        EXPECT_EQ(particles[5].b, 0.0f);
-        EXPECT_EQ(particles[5].lifetime, 25.0f);
+        EXPECT_EQ(pf.bricks.count, 0);
+        ASSERT_EQ(pf.particles.count, 30);
+        EXPECT_EQ(pf.particles[5].x, 0.0f);
+        EXPECT_EQ(pf.particles[5].y, 0.5f);
+        EXPECT_EQ(pf.particles[5].r, 0.85f);
+        EXPECT_EQ(pf.particles[5].g, 0.7f);
+        EXPECT_EQ(pf.particles[5].b, 0.0f);
+        EXPECT_EQ(pf.particles[5].lifetime, 25.0f);
         // the brick's sprite is gone; ball, paddle, explosion moved down
-        ASSERT_EQ(sprites.count, 3);
-        EXPECT_EQ(sprites[balls[0].sprite].textureSlot, 2);
-        EXPECT_EQ(sprites[paddles[0].sprite].textureSlot, 1);
-        const Sprite& explosion = sprites[2];
+        ASSERT_EQ(pf.sprites.count, 3);
+        EXPECT_EQ(pf.sprites[pf.balls[0].sprite].textureSlot, 2);
+        EXPECT_EQ(pf.sprites[pf.paddles[0].sprite].textureSlot, 1);
+        const Sprite& explosion = pf.sprites[2];
         EXPECT_EQ(explosion.textureSlot, 8);
         EXPECT_EQ(explosion.frameCount, 8);
         EXPECT_EQ(explosion.x, 0.0f);
         EXPECT_EQ(explosion.y, 0.5f);
         EXPECT_EQ(explosion.animating, 1);
         EXPECT_EQ(explosion.removeAtEnd, 1);
-        EXPECT_EQ(paddles[0].segment, 0);
-        EXPECT_EQ(segments.count, 4);
+        EXPECT_EQ(pf.paddles[0].segment, 0);
+        EXPECT_EQ(pf.segments.count, 4);
         EXPECT_EQ(randomState, stateAfterDraws(seed, 31));
     } else {
-        ASSERT_EQ(bricks.count, 1);
+        ASSERT_EQ(pf.bricks.count, 1);
         bool damages = c.type != 2;
-        EXPECT_EQ(bricks[0].hits, damages ? c.hits - 1 : c.hits);
-        EXPECT_EQ(sprites[brickSprite(0)].frame, damages ? 1 : 0);
-        EXPECT_EQ(particles.count, 5);
+        EXPECT_EQ(pf.bricks[0].hits, damages ? c.hits - 1 : c.hits);
+        EXPECT_EQ(pf.sprites[brickSprite(0)].frame, damages ? 1 : 0);
+        EXPECT_EQ(pf.particles.count, 5);
         EXPECT_EQ(randomState, stateAfterDraws(seed, 5));
     }
 }
@@ -238,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(Bricks, BallBrickTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BallTest, ThreeHitBrickShowsItsDamageThenBreaks) {
-    ASSERT_TRUE(addBrick(0, 0.5f, 3, 1));
+    ASSERT_TRUE(addBrick(pf, 0, 0.5f, 3, 1));
     Ball& ball = addField(0, 0.43f, 0, 0.01f);
     seedRandom(seedForBonus(5 + 5 + 5 + 25, false));
     const int frames[] = {1, 2};
@@ -246,35 +253,35 @@ TEST_F(BallTest, ThreeHitBrickShowsItsDamageThenBreaks) {
     for (int hit = 0; hit < 3; ++hit) {
         ball.y = 0.43f;
         ball.dirY = 0.01f;
-        updateRimPoints();
+        updateRimPoints(pf);
         step();
         EXPECT_EQ(gameState.score, scores[hit]) << "hit " << hit + 1;
         if (hit < 2) {
-            ASSERT_EQ(bricks.count, 1);
-            EXPECT_EQ(sprites[brickSprite(0)].frame, frames[hit]);
+            ASSERT_EQ(pf.bricks.count, 1);
+            EXPECT_EQ(pf.sprites[brickSprite(0)].frame, frames[hit]);
         }
     }
-    EXPECT_EQ(bricks.count, 0);
+    EXPECT_EQ(pf.bricks.count, 0);
     EXPECT_EQ(gameState.totalBricks, 1);
 }
 
-TEST_F(BallTest, DestroyedBrickSometimesDropsACapsule) {
-    ASSERT_TRUE(addBrick(0.2f, 0.5f, 1, 0));
+TEST_F(BallTest, DestroyedBrickSometimesDropsABonus) {
+    ASSERT_TRUE(addBrick(pf, 0.2f, 0.5f, 1, 0));
     addField(0.2f, 0.43f, 0, 0.01f);
     uint32_t seed = seedForBonus(5 + 25, true);
     seedRandom(seed);
     for (int i = 0; i < 31; ++i) drawRandom();
-    int kind = drawRandom() % CAPSULE_KIND_COUNT;
+    int kind = drawRandom() % BONUS_KIND_COUNT;
     seedRandom(seed);
     step();
-    ASSERT_EQ(bonuses.count, 1);
-    const Bonus& b = bonuses[0];
+    ASSERT_EQ(pf.bonuses.count, 1);
+    const Bonus& b = pf.bonuses[0];
     EXPECT_EQ(b.x, 0.2f);
     EXPECT_EQ(b.y, 0.5f);
     EXPECT_EQ(b.width, 0.075f);
     EXPECT_EQ(b.height, 0.075f);
     EXPECT_EQ(b.kind, kind);
-    EXPECT_EQ(b.textureSlot, capsuleKinds[kind].picture);
+    EXPECT_EQ(b.textureSlot, bonusKinds[kind].picture);
     EXPECT_EQ(randomState, stateAfterDraws(seed, 32));
 }
 
@@ -292,18 +299,18 @@ TEST_P(BallAnswerTest, HighestNumberedRimPointDecidesNotTheNearestHit) {
     // Moving up and right: the top rim point meets the bottom edge of the
     // brick above after 0.001, the right one the left edge of the brick to
     // the right only after 0.005.
-    ASSERT_TRUE(addBrick(-0.05f, 0.066f, 3, 0));
+    ASSERT_TRUE(addBrick(pf, -0.05f, 0.066f, 3, 0));
     if (c.brickToTheRight) {
-        ASSERT_TRUE(addBrick(0.12f, 0, 3, 0));
+        ASSERT_TRUE(addBrick(pf, 0.12f, 0, 3, 0));
     }
     float d = 0.01f * std::cos(0.785398f);
     Ball& ball = addField(0, 0, d, d);
     step();
     EXPECT_EQ(ball.dirX, c.dirXSign * d);
     EXPECT_EQ(ball.dirY, c.dirYSign * d);
-    EXPECT_EQ(bricks[0].hits, c.damagedHits[0]);
+    EXPECT_EQ(pf.bricks[0].hits, c.damagedHits[0]);
     if (c.brickToTheRight) {
-        EXPECT_EQ(bricks[1].hits, c.damagedHits[1]);
+        EXPECT_EQ(pf.bricks[1].hits, c.damagedHits[1]);
     }
     EXPECT_EQ(gameState.score, 1);
 }
@@ -339,14 +346,14 @@ TEST_F(BallTest, LongRunOfIdleBouncesTiltsTheCourse) {
 }
 
 TEST_F(BallTest, PaddleAndDamageEndTheRunOfIdleBounces) {
-    ASSERT_TRUE(addBrick(0, 0.5f, 3, 0));
+    ASSERT_TRUE(addBrick(pf, 0, 0.5f, 3, 0));
     Ball& ball = addField(0, 0.43f, 0, 0.01f);
     ball.idleBounces = 15;
     step();  // damages the brick
     EXPECT_EQ(ball.idleBounces, 0);
     EXPECT_EQ(ball.dirX, 0.0f);
 
-    resetPlayfield();
+    resetPlayfield(pf);
     gameState.ballLaunched = 1;
     gameState.dt = FRAME;
     Ball& falling = addField(0, -0.84f, 0, -0.01f);
@@ -357,23 +364,23 @@ TEST_F(BallTest, PaddleAndDamageEndTheRunOfIdleBounces) {
 
 TEST_F(BallTest, PathThroughACornerMeetsTheSideEdgeFirst) {
     // Its lower left corner lies exactly at (0, 0).
-    ASSERT_TRUE(addBrick(0.085f, 0.035f, 5, 0));
-    ASSERT_EQ(segments[0].x1, 0.0f);
-    ASSERT_EQ(segments[3].y1, 0.0f);
+    ASSERT_TRUE(addBrick(pf, 0.085f, 0.035f, 5, 0));
+    ASSERT_EQ(pf.segments[0].x1, 0.0f);
+    ASSERT_EQ(pf.segments[3].y1, 0.0f);
     float d = 0.00707107f;
     Ball& ball = addField(-0.001f, -0.031f, d, d);
     ball.rim[0] = RimPoint{-0.001f, -0.001f};
     BallHit hit;
     float step1 = d * 0.5f * 100.0f * FRAME;
-    ASSERT_TRUE(sweepBall(ball, step1, step1, &hit));
+    ASSERT_TRUE(sweepBall(pf.segments, ball, step1, step1, &hit));
     EXPECT_EQ(hit.rimPoint, 0);
     EXPECT_EQ(hit.segment, 0);  // the left edge, not the bottom one (3)
     EXPECT_EQ(hit.x, 0.0f);
     EXPECT_EQ(hit.y, 0.0f);
-    updateBall(0);
+    updateBall(pf, 0);
     EXPECT_EQ(ball.dirX, -d);
     EXPECT_EQ(ball.dirY, d);
-    EXPECT_EQ(bricks[0].hits, 4);
+    EXPECT_EQ(pf.bricks[0].hits, 4);
 }
 
 TEST_F(BallTest, RestingBallOnlyHitsWhatARimPointLiesOn) {
@@ -383,13 +390,13 @@ TEST_F(BallTest, RestingBallOnlyHitsWhatARimPointLiesOn) {
     EXPECT_EQ(ball.x, 0.2f);
     EXPECT_EQ(ball.y, 0.3f);
     EXPECT_EQ(ball.speed, 0.5f);
-    EXPECT_EQ(particles.count, 0);
+    EXPECT_EQ(pf.particles.count, 0);
 
     ball.rim[0] = RimPoint{0.2f, 0.85f};  // exactly on the top wall
-    updateBall(0);
+    updateBall(pf, 0);
     EXPECT_EQ(ball.dirY, -0.01f);
     EXPECT_EQ(ball.speed, 0.505f);
-    EXPECT_EQ(particles.count, 5);
+    EXPECT_EQ(pf.particles.count, 5);
 }
 
 TEST_F(BallTest, FinishedLevelHoldsTheBallStill) {
@@ -407,7 +414,7 @@ TEST_F(BallTest, RimPointsOutsideTheWallsPullTheBallBack) {
     };
     const Case cases[] = {{0.98f, 0, 0.95f, 0}, {-0.98f, 0, -0.95f, 0}, {0, 0.83f, 0, 0.8f}};
     for (const Case& c : cases) {
-        resetPlayfield();
+        resetPlayfield(pf);
         Ball& ball = addField(c.x, c.y, 0.006f, 0.008f);  // resting
         step();
         EXPECT_EQ(ball.x, c.clampedX);
@@ -434,25 +441,28 @@ TEST_F(BallTest, LostBallGoesBackToThePaddleWithALifeLess) {
     EXPECT_EQ(gameState.menuVisible, 0);
 }
 
-// The playfield only says so; starting over is the game's part.
+// The playfield only says so; the life and starting over are the game's part.
 TEST_F(BallTest, LosingTheLastLifeIsReportedWithTheTablesLeftAsTheyAre) {
     struct Case {
         int lives;
-        BallOutcome outcome;
+        bool playsOn;
     };
-    const Case cases[] = {{1, BallInPlay}, {0, BallGameOver}};
+    const Case cases[] = {{1, true}, {0, false}};
     for (const Case& c : cases) {
-        resetPlayfield();
+        resetPlayfield(pf);
         gameState.ballLaunched = 1;
         gameState.dt = 0.1f;
         gameState.lives = c.lives;
         gameState.extraLifeScore = 1000;  // not granted once the game is over
-        addBrick(0.5f, 0.5f, 1, 0);
+        addBrick(pf, 0.5f, 0.5f, 1, 0);
         addField(0.3f, -1.01f, 0, -0.01f);
-        EXPECT_EQ(updateBall(0), c.outcome) << c.lives << " lives";
-        EXPECT_EQ(gameState.lives, c.outcome == BallGameOver ? -1 : 1) << c.lives << " lives";
-        EXPECT_EQ(bricks.count, 1);
-        EXPECT_EQ(balls.count, 1);
+        BallReport report = updateBall(pf, 0);
+        EXPECT_TRUE(report.lost);
+        EXPECT_EQ(gameState.lives, c.lives) << "the playfield takes no life";
+        EXPECT_EQ(scoreBallUpdate(report), c.playsOn) << c.lives << " lives";
+        EXPECT_EQ(gameState.lives, c.playsOn ? 1 : -1) << c.lives << " lives";
+        EXPECT_EQ(pf.bricks.count, 1);
+        EXPECT_EQ(pf.balls.count, 1);
     }
 }
 
@@ -460,9 +470,9 @@ TEST_F(BallTest, LastBallLostEndsTheGameOnTheFirstLevelWithTheMenu) {
     std::string first = std::string(QUORVEX_FIXTURES_DIR) + "/levels/two_bricks_one_line.lvl";
     std::snprintf(levelFiles[0], MAX_NAME, "%s", first.c_str());
     gameState.levelCount = 1;
-    addBrick(0.5f, 0.5f, 1, 0);
-    addBrick(0.7f, 0.5f, 1, 0);
-    addBrick(0.9f, 0.5f, 1, 0);
+    addBrick(pf, 0.5f, 0.5f, 1, 0);
+    addBrick(pf, 0.7f, 0.5f, 1, 0);
+    addBrick(pf, 0.9f, 0.5f, 1, 0);
     gameState.dt = 0.1f;
     gameState.lives = 0;
     gameState.score = 321;
@@ -471,9 +481,12 @@ TEST_F(BallTest, LastBallLostEndsTheGameOnTheFirstLevelWithTheMenu) {
     gameState.levelIndex = 4;
     gameState.levelComplete = 1;  // a ball below the screen is lost all the same
     addField(0.3f, -1.01f, 0, -0.01f);
-    bonuses.add();
-    particles.add();
+    pf.bonuses.add();
+    pf.particles.add();
+    // The game plays on the field built here.
+    game.playfield = pf;
     updateBalls();
+    const Playfield& after = game.playfield;
     EXPECT_EQ(gameState.score, 0);
     EXPECT_EQ(gameState.extraLifeScore, 0);
     EXPECT_EQ(gameState.lives, 3);
@@ -482,15 +495,15 @@ TEST_F(BallTest, LastBallLostEndsTheGameOnTheFirstLevelWithTheMenu) {
     EXPECT_EQ(gameState.levelComplete, 0);
     EXPECT_EQ(gameState.menuVisible, 1);
     EXPECT_EQ(gameState.ballLaunched, 0);
-    ASSERT_EQ(bricks.count, 2);  // the first level of the list, freshly loaded
-    EXPECT_EQ(bricks[1].hits, 3);
-    EXPECT_EQ(balls.count, 1);
-    EXPECT_EQ(balls[0].y, -0.85f);
-    EXPECT_EQ(balls[0].sprite, 2);
-    EXPECT_EQ(paddles.count, 1);
-    EXPECT_EQ(bonuses.count, 0);
-    EXPECT_EQ(particles.count, 0);
-    EXPECT_EQ(segments.count, 12);
+    ASSERT_EQ(after.bricks.count, 2);  // the first level of the list, freshly loaded
+    EXPECT_EQ(after.bricks[1].hits, 3);
+    EXPECT_EQ(after.balls.count, 1);
+    EXPECT_EQ(after.balls[0].y, -0.85f);
+    EXPECT_EQ(after.balls[0].sprite, 2);
+    EXPECT_EQ(after.paddles.count, 1);
+    EXPECT_EQ(after.bonuses.count, 0);
+    EXPECT_EQ(after.particles.count, 0);
+    EXPECT_EQ(after.segments.count, 12);
 }
 
 TEST_F(BallTest, ExtraLifeEveryThousandPointsWithoutCarry) {
@@ -501,10 +514,10 @@ TEST_F(BallTest, ExtraLifeEveryThousandPointsWithoutCarry) {
     };
     const Case cases[] = {{994, 999, 0}, {995, 0, 1}, {998, 0, 1}};
     for (const Case& c : cases) {
-        resetPlayfield();
+        resetPlayfield(pf);
         gameState.ballLaunched = 1;
         gameState.dt = FRAME;
-        ASSERT_TRUE(addBrick(0, 0.5f, 1, 0));
+        ASSERT_TRUE(addBrick(pf, 0, 0.5f, 1, 0));
         addField(0, 0.43f, 0, 0.01f);
         gameState.extraLifeScore = c.before;
         step();
@@ -516,27 +529,27 @@ TEST_F(BallTest, ExtraLifeEveryThousandPointsWithoutCarry) {
 TEST_F(BallTest, StalledFrameAnswersTheNearestOfManyHits) {
     // A column of 40 bricks added top down, so the nearest one has the
     // highest segment indices: a hit list cut short would lose it.
-    for (int i = 0; i < 40; ++i) ASSERT_TRUE(addBrick(0, 0.8f - 0.04f * i, 1, 0));
+    for (int i = 0; i < 40; ++i) ASSERT_TRUE(addBrick(pf, 0, 0.8f - 0.04f * i, 1, 0));
     Ball& ball = addField(0, -0.85f, 0, 0.01f, 4.0f, 0.6f);
     gameState.dt = 2.0f;
     BallHit hit;
-    ASSERT_TRUE(sweepBall(ball, 0, 8.0f, &hit));
+    ASSERT_TRUE(sweepBall(pf.segments, ball, 0, 8.0f, &hit));
     EXPECT_EQ(hit.rimPoint, 7);
     EXPECT_EQ(hit.segment, 4 * 39 + 3);  // bottom edge of the lowest brick
     seedRandom(seedForBonus(30, false));
     step();
-    ASSERT_EQ(bricks.count, 39);
-    for (int i = 0; i < 39; ++i) EXPECT_FLOAT_EQ(bricks[i].y, 0.8f - 0.04f * i);
+    ASSERT_EQ(pf.bricks.count, 39);
+    for (int i = 0; i < 39; ++i) EXPECT_FLOAT_EQ(pf.bricks[i].y, 0.8f - 0.04f * i);
     EXPECT_EQ(ball.dirY, -0.01f);
 }
 
 TEST_F(BallTest, StalledFramesOnAFullLevelKeepTheTablesWhole) {
     for (int r = 0; r < 17; ++r) {
         for (int c = 0; c < 15; ++c)
-            ASSERT_TRUE(addBrick(-0.84f + 0.12f * c, 0.8f - 0.05f * r, 2, 0));
+            ASSERT_TRUE(addBrick(pf, -0.84f + 0.12f * c, 0.8f - 0.05f * r, 2, 0));
     }
     Ball& ball = addField(0, -0.5f, 0, 0.01f, 4.0f);
-    ASSERT_EQ(segments.count, MAX_SEGMENTS);
+    ASSERT_EQ(pf.segments.count, MAX_SEGMENTS);
     gameState.dt = 2.0f;
     for (int i = 0; i < 200; ++i) {
         float angle = static_cast<float>(drawRandom());
@@ -546,14 +559,14 @@ TEST_F(BallTest, StalledFramesOnAFullLevelKeepTheTablesWhole) {
         ball.dirY = 0.01f * std::sin(angle);
         gameState.ballLaunched = 1;
         gameState.lives = 3;  // a ball sent downwards is lost, but the game goes on
-        updateRimPoints();
-        updateBall(0);
-        ASSERT_EQ(segments.count, 4 * bricks.count + 4);
-        ASSERT_EQ(paddles[0].segment, 4 * bricks.count);
-        ASSERT_EQ(balls[0].sprite, bricks.count);
-        for (int b = 0; b < bricks.count; ++b) EXPECT_EQ(findBrickPlaceFault(b), "");
+        updateRimPoints(pf);
+        updateBall(pf, 0);
+        ASSERT_EQ(pf.segments.count, 4 * pf.bricks.count + 4);
+        ASSERT_EQ(pf.paddles[0].segment, 4 * pf.bricks.count);
+        ASSERT_EQ(pf.balls[0].sprite, pf.bricks.count);
+        for (int b = 0; b < pf.bricks.count; ++b) EXPECT_EQ(findBrickPlaceFault(pf, b), "");
     }
-    EXPECT_LT(bricks.count, 255);
+    EXPECT_LT(pf.bricks.count, 255);
 }
 
 // The longest step a frame plays (a stall, a suspended process) carries a
@@ -563,7 +576,7 @@ TEST_F(BallTest, LongestStepOntoThePaddleBouncesAtEverySpeed) {
     const float offsets[] = {0.0f, 0.1f, -0.1f};
     for (float speed : speeds) {
         for (float offset : offsets) {
-            resetPlayfield();
+            resetPlayfield(pf);
             gameState.ballLaunched = 1;
             gameState.dt = 0.1f;
             gameState.lives = 3;
@@ -585,17 +598,17 @@ TEST_F(BallTest, LongestStepOntoThePaddleBouncesAtEverySpeed) {
 TEST_F(BallTest, LongestStepsUpAColumnMeetEveryBrickInTurn) {
     // Three one-hit bricks closer together than one step: each is met in
     // turn, the nearest first, none jumped over.
-    for (float y : {0.2f, 0.1f, 0.0f}) ASSERT_TRUE(addBrick(0, y, 1, 0));
+    for (float y : {0.2f, 0.1f, 0.0f}) ASSERT_TRUE(addBrick(pf, 0, y, 1, 0));
     Ball& ball = addField(0, -0.8f, 0, 0.01f, 4.0f);
     gameState.dt = 0.1f;
     std::string destroyed;
-    for (int i = 0; i < 100 && bricks.count > 0; ++i) {
-        seedRandom(seedForBonus(0, false));  // no capsule to change the speed
-        int before = bricks.count;
-        float lowest = bricks[before - 1].y;  // the bricks stay in table order
+    for (int i = 0; i < 100 && pf.bricks.count > 0; ++i) {
+        seedRandom(seedForBonus(0, false));  // no bonus to change the speed
+        int before = pf.bricks.count;
+        float lowest = pf.bricks[before - 1].y;  // the bricks stay in table order
         step();
         ASSERT_EQ(gameState.lives, 3) << "update " << i;
-        if (bricks.count < before) destroyed += std::to_string(lowest).substr(0, 3) + " ";
+        if (pf.bricks.count < before) destroyed += std::to_string(lowest).substr(0, 3) + " ";
         ASSERT_GT(ball.y, -0.96f - 1e-6f) << "update " << i;
     }
     EXPECT_EQ(destroyed, "0.0 0.1 0.2 ");

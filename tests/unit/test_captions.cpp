@@ -5,6 +5,7 @@
 #include "core/game_state.h"
 #include "game/captions.h"
 #include "game/flow.h"
+#include "game/game.h"
 #include "game/menu.h"
 #include "playfield/ball.h"
 #include "playfield/playfield.h"
@@ -24,10 +25,10 @@ struct CaptionTest : TwoLevelGame {
         gameState.lives = 0;
         gameState.ballLaunched = 1;
         gameState.dt = 0.1f;
-        balls[0].y = -1.01f;
-        balls[0].dirX = 0;
-        balls[0].dirY = -0.01f;
-        updateRimPoints();
+        pf.balls[0].y = -1.01f;
+        pf.balls[0].dirX = 0;
+        pf.balls[0].dirY = -0.01f;
+        updateRimPoints(pf);
         updateBalls();
     }
     std::string shown() {
@@ -134,7 +135,7 @@ TEST_F(CaptionTest, TheFirstClickTakesTheGameOverCaptionAwayAndTheMenuStillActs)
     clickMenuItem(ItemScores);
     EXPECT_EQ(shown(), "");
     EXPECT_TRUE(gameState.scoresPanelOpen);
-    EXPECT_EQ(menuItems.count, 5);
+    EXPECT_EQ(game.menuItems.count, 5);
 }
 
 TEST_F(CaptionTest, NewGameRightAfterAGameOverAnnouncesTheFirstLevel) {

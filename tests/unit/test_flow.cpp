@@ -9,6 +9,7 @@
 #include "core/random.h"
 #include "game/flow.h"
 #include "game/menu.h"
+#include "game/rules.h"
 #include "game/totals.h"
 #include "playfield/ball.h"
 #include "playfield/bricks.h"
@@ -33,8 +34,8 @@ TEST_F(FlowTest, NewGameFromTheMenuStartsTheFirstLevelWithTheMenuHidden) {
     EXPECT_EQ(gameState.score, 0);
     EXPECT_EQ(gameState.lives, 3);
     EXPECT_EQ(gameState.totalScore, 500) << "totals survive a new game";
-    EXPECT_EQ(bricks.count, 1);
-    EXPECT_EQ(balls.count, 1);
+    EXPECT_EQ(pf.bricks.count, 1);
+    EXPECT_EQ(pf.balls.count, 1);
     EXPECT_FALSE(gameState.ballLaunched);
 }
 
@@ -45,7 +46,7 @@ TEST_F(FlowTest, APressWithTheMenuShownNeitherLaunchesNorAdvances) {
     gameState.levelIndex = 1;
     onLeftButtonDown();
     EXPECT_TRUE(gameState.levelComplete);
-    EXPECT_EQ(bricks.count, 1) << "still the first level";
+    EXPECT_EQ(pf.bricks.count, 1) << "still the first level";
 }
 
 TEST_F(FlowTest, APressDuringPlayLaunchesTheBall) {
@@ -82,7 +83,7 @@ TEST_F(FlowTest, ThePressAfterAFinishedLevelLoadsTheNextWithTheBallResting) {
     onLeftButtonDown();
     EXPECT_FALSE(gameState.levelComplete);
     EXPECT_FALSE(gameState.ballLaunched) << "the advancing press does not launch";
-    EXPECT_EQ(bricks.count, 2);
+    EXPECT_EQ(pf.bricks.count, 2);
     EXPECT_EQ(gameState.score, 5);
     onLeftButtonDown();
     EXPECT_TRUE(gameState.ballLaunched);
@@ -105,7 +106,7 @@ TEST_F(FlowTest, ThePressAfterTheLastLevelStartsOverWithTheMenuShown) {
     EXPECT_EQ(gameState.lives, 3);
     EXPECT_EQ(gameState.totalScore, 900);
     EXPECT_EQ(gameState.totalBricks, 40);
-    EXPECT_EQ(bricks.count, 1) << "the first level";
+    EXPECT_EQ(pf.bricks.count, 1) << "the first level";
     EXPECT_FALSE(gameState.ballLaunched);
 }
 
@@ -172,7 +173,7 @@ TEST_F(FlowTest, WithNoLevelListNewGameSaysSoAndKeepsTheMenu) {
     // The level played from the fixed first path, finished: the press that
     // would start over finds no list either.
     gameState.menuVisible = 0;
-    loadLevel("first.lvl");
+    loadLevel(pf, "first.lvl", gameState.cursorX);
     finishLevel();
     resetServiceRecord();
     onLeftButtonDown();
@@ -191,13 +192,14 @@ TEST_F(FlowTest, AFinishedLevelAndAGameOverSaveTheRunAtOnce) {
     const Case cases[] = {
         {"level finished", [](FlowTest* t) { t->finishLevel(); }},
         {"game over",
-         [](FlowTest*) {
+         [](FlowTest* t) {
              gameState.ballLaunched = 1;
              gameState.dt = 0.1f;
              gameState.lives = 0;
-             balls[0].y = -1.05f;
-             balls[0].dirX = 0;
-             balls[0].dirY = -0.01f;
+             Playfield& pf = t->pf;
+             pf.balls[0].y = -1.05f;
+             pf.balls[0].dirX = 0;
+             pf.balls[0].dirY = -0.01f;
              updateBalls();
              EXPECT_TRUE(gameState.menuVisible) << "the game is over";
          }},
@@ -271,13 +273,13 @@ TEST_F(FlowTest, LosingTheFocusOpensTheMenuAsEscapeDoesAndNeverClosesIt) {
 }
 
 TEST_F(FlowTest, ClearPlayfieldEmptiesAndZeroesEveryTable) {
-    ASSERT_GT(sprites.count, 0);
-    clearPlayfield();
-    EXPECT_EQ(sprites.count, 0);
-    EXPECT_EQ(bricks.count, 0);
-    EXPECT_EQ(balls.count, 0);
-    EXPECT_EQ(paddles.count, 0);
-    EXPECT_EQ(sprites[0].width, 0.0f) << "records are zeroed, not just forgotten";
-    EXPECT_EQ(paddles[0].lastX, 0.0f);
+    ASSERT_GT(pf.sprites.count, 0);
+    clearPlayfield(pf);
+    EXPECT_EQ(pf.sprites.count, 0);
+    EXPECT_EQ(pf.bricks.count, 0);
+    EXPECT_EQ(pf.balls.count, 0);
+    EXPECT_EQ(pf.paddles.count, 0);
+    EXPECT_EQ(pf.sprites[0].width, 0.0f) << "records are zeroed, not just forgotten";
+    EXPECT_EQ(pf.paddles[0].lastX, 0.0f);
 }
 }  // namespace

@@ -40,12 +40,13 @@ std::string replayManifest(const std::string& path) {
 }
 
 std::string replayLevel(const std::string& path) {
+    Playfield pf{};
     std::memset(levelFiles, 0, sizeof levelFiles);
-    resetPlayfieldState();
-    loadLevel(path.c_str());
-    std::string fault = checkLoadedLevel();
-    if (fault.empty()) fault = playLevelWithoutDrawing(240, 1.0f / 30);
-    resetPlayfieldState();
+    resetPlayfieldState(pf);
+    loadLevel(pf, path.c_str(), gameState.cursorX);
+    std::string fault = checkLoadedLevel(pf);
+    if (fault.empty()) fault = playLevelWithoutDrawing(pf, 240, 1.0f / 30);
+    resetPlayfieldState(pf);
     return fault;
 }
 

@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "app/input_latch.h"
 #include "core/game_state.h"
+#include "game/game.h"
 #include "game/menu.h"
 
 namespace {
@@ -20,7 +21,7 @@ struct InputLatchTest : testing::Test {
         gameState.screenHeight = 600;
         gameState.menuVisible = 1;
         keyDown[KeyEscape] = 0;
-        menuItems.clear();
+        game.menuItems.clear();
         addMenuButtons();
     }
     void TearDown() override {
@@ -78,7 +79,7 @@ TEST_F(InputLatchTest, AQuickClickOnAButtonActsInTheNextFrame) {
     handleMenuClicks();
     finishInputFrame();
     EXPECT_TRUE(gameState.scoresPanelOpen);
-    EXPECT_EQ(menuItems.count, 5);
+    EXPECT_EQ(game.menuItems.count, 5);
     EXPECT_FALSE(gameState.mouseHeld);
 }
 

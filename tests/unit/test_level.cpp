@@ -17,31 +17,31 @@ std::string fixture(const char* name) {
 
 class LevelTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        resetPlayfield();
-        gameState.cursorX = 600;
-    }
-    void TearDown() override { resetPlayfield(); }
+    Playfield pf{};
+    // The pointer a level is loaded under: right of the middle of 800.
+    static constexpr int CURSOR_X = 600;
+    void SetUp() override { resetGameState(); }
+    void TearDown() override { resetGameState(); }
 };
 
 // The pieces every loaded level ends with, after `brickCount` bricks.
-void expectBallPaddleAndWalls(int brickCount) {
+void expectBallPaddleAndWalls(const Playfield& pf, int brickCount) {
     int s = 4 * brickCount;
-    ASSERT_EQ(segments.count, s + 4);
-    ASSERT_EQ(sprites.count, brickCount + 2);
-    ASSERT_EQ(balls.count, 1);
-    ASSERT_EQ(paddles.count, 1);
+    ASSERT_EQ(pf.segments.count, s + 4);
+    ASSERT_EQ(pf.sprites.count, brickCount + 2);
+    ASSERT_EQ(pf.balls.count, 1);
+    ASSERT_EQ(pf.paddles.count, 1);
 
-    const Ball& ball = balls[0];
+    const Ball& ball = pf.balls[0];
     EXPECT_FLOAT_EQ(ball.x, 200.0f / (400.0f * 1.17f));
     EXPECT_EQ(ball.y, -0.85f);
     EXPECT_EQ(ball.speed, 0.5f);
     EXPECT_EQ(ball.dirX, 0.01f * std::cos(1.57f));
     EXPECT_EQ(ball.dirY, 0.01f * std::sin(1.57f));
     EXPECT_EQ(ball.sprite, brickCount);
-    EXPECT_EQ(sprites[ball.sprite].textureSlot, 2);
+    EXPECT_EQ(pf.sprites[ball.sprite].textureSlot, 2);
 
-    const Paddle& paddle = paddles[0];
+    const Paddle& paddle = pf.paddles[0];
     EXPECT_EQ(paddle.x, -0.5f);
     EXPECT_EQ(paddle.y, 0.0f);
     EXPECT_EQ(paddle.width, 0.25f);
@@ -49,40 +49,40 @@ void expectBallPaddleAndWalls(int brickCount) {
     EXPECT_EQ(paddle.spriteOffsetY, -0.08f);
     EXPECT_EQ(paddle.segment, s);
     EXPECT_EQ(paddle.sprite, brickCount + 1);
-    EXPECT_EQ(sprites[paddle.sprite].textureSlot, 1);
+    EXPECT_EQ(pf.sprites[paddle.sprite].textureSlot, 1);
 
     const float walls[3][4] = {{-1, -1, -1, 1}, {1, 1, 1, -1}, {1, 0.85f, -1, 0.85f}};
     for (int w = 0; w < 3; ++w) {
-        const Segment& seg = segments[s + 1 + w];
+        const Segment& seg = pf.segments[s + 1 + w];
         EXPECT_EQ(seg.x1, walls[w][0]) << "wall " << w;
         EXPECT_EQ(seg.y1, walls[w][1]) << "wall " << w;
         EXPECT_EQ(seg.x2, walls[w][2]) << "wall " << w;
         EXPECT_EQ(seg.y2, walls[w][3]) << "wall " << w;
     }
-    EXPECT_EQ(bonuses.count, 0);
-    EXPECT_EQ(particles.count, 0);
+    EXPECT_EQ(pf.bonuses.count, 0);
+    EXPECT_EQ(pf.particles.count, 0);
 }
 
 class TwoBrickLayoutTest : public LevelTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(TwoBrickLayoutTest, ReadsTheBricksInFileOrderWhateverTheLayout) {
-    loadLevel(fixture(GetParam()).c_str());
+    loadLevel(pf, fixture(GetParam()).c_str(), CURSOR_X);
     EXPECT_TRUE(serviceRecord.boxes.empty());
     EXPECT_EQ(serviceRecord.quitRequests, 0);
-    ASSERT_EQ(bricks.count, 2);
-    EXPECT_EQ(bricks[0].x, 0.0f);
-    EXPECT_EQ(bricks[0].y, 0.5f);
-    EXPECT_EQ(bricks[0].hits, 1);
-    EXPECT_EQ(bricks[0].type, 0);
-    EXPECT_EQ(bricks[1].x, 0.2f);
-    EXPECT_EQ(bricks[1].y, 0.5f);
-    EXPECT_EQ(bricks[1].hits, 3);
-    EXPECT_EQ(bricks[1].type, 1);
+    ASSERT_EQ(pf.bricks.count, 2);
+    EXPECT_EQ(pf.bricks[0].x, 0.0f);
+    EXPECT_EQ(pf.bricks[0].y, 0.5f);
+    EXPECT_EQ(pf.bricks[0].hits, 1);
+    EXPECT_EQ(pf.bricks[0].type, 0);
+    EXPECT_EQ(pf.bricks[1].x, 0.2f);
+    EXPECT_EQ(pf.bricks[1].y, 0.5f);
+    EXPECT_EQ(pf.bricks[1].hits, 3);
+    EXPECT_EQ(pf.bricks[1].type, 1);
     for (int b = 0; b < 2; ++b) {
-        EXPECT_EQ(findBrickPlaceFault(b), "");
+        EXPECT_EQ(findBrickPlaceFault(pf, b), "");
     }
-    EXPECT_EQ(sprites[1].textureSlot, 4);
-    expectBallPaddleAndWalls(2);
+    EXPECT_EQ(pf.sprites[1].textureSlot, 4);
+    expectBallPaddleAndWalls(pf, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, TwoBrickLayoutTest,
@@ -96,58 +96,57 @@ TEST_F(LevelTest, BackslashPathsNameTheSameFileOnWindows) {
     for (char& c : path) {
         if (c == '/') c = '\\';
     }
-    loadLevel(path.c_str());
+    loadLevel(pf, path.c_str(), CURSOR_X);
     EXPECT_TRUE(serviceRecord.boxes.empty());
-    EXPECT_EQ(bricks.count, 2);
+    EXPECT_EQ(pf.bricks.count, 2);
 }
 #endif
 
 TEST_F(LevelTest, WobbleTakesTwoDrawsPerBrickAndIsFreshOnEveryLoad) {
     seedRandom(1);
-    loadLevel(fixture("two_bricks_one_line.lvl").c_str());
+    loadLevel(pf, fixture("two_bricks_one_line.lvl").c_str(), CURSOR_X);
     seedRandom(1);
     for (int b = 0; b < 2; ++b) {
         float speedY = std::cos(static_cast<float>(drawRandom() / 1000));
         float speedX = std::sin(static_cast<float>(drawRandom() / 1000));
-        EXPECT_EQ(bricks[b].wobbleSpeedY, speedY);
-        EXPECT_EQ(bricks[b].wobbleSpeedX, speedX);
+        EXPECT_EQ(pf.bricks[b].wobbleSpeedY, speedY);
+        EXPECT_EQ(pf.bricks[b].wobbleSpeedX, speedX);
     }
-    float first[2] = {bricks[0].wobbleSpeedX, bricks[1].wobbleSpeedX};
-    resetPlayfield();
+    float first[2] = {pf.bricks[0].wobbleSpeedX, pf.bricks[1].wobbleSpeedX};
+    resetPlayfield(pf);
     seedRandom(4);
-    loadLevel(fixture("two_bricks_one_line.lvl").c_str());
-    EXPECT_TRUE(bricks[0].wobbleSpeedX != first[0] || bricks[1].wobbleSpeedX != first[1]);
+    loadLevel(pf, fixture("two_bricks_one_line.lvl").c_str(), CURSOR_X);
+    EXPECT_TRUE(pf.bricks[0].wobbleSpeedX != first[0] || pf.bricks[1].wobbleSpeedX != first[1]);
 }
 
 TEST_F(LevelTest, EmptyOrUnbreakableLevelsLeaveNothingToBreak) {
-    loadLevel(fixture("no_bricks.lvl").c_str());
+    loadLevel(pf, fixture("no_bricks.lvl").c_str(), CURSOR_X);
     EXPECT_TRUE(serviceRecord.boxes.empty());
-    EXPECT_EQ(bricks.count, 0);
-    expectBallPaddleAndWalls(0);
-    countBricksLeft();
+    EXPECT_EQ(pf.bricks.count, 0);
+    expectBallPaddleAndWalls(pf, 0);
+    countBricksLeft(pf);
     EXPECT_EQ(gameState.bricksLeft, 0);
 
-    resetPlayfield();
-    gameState.cursorX = 600;
-    loadLevel(fixture("unbreakable_only.lvl").c_str());
-    EXPECT_EQ(bricks.count, 3);
-    expectBallPaddleAndWalls(3);
-    countBricksLeft();
+    resetPlayfield(pf);
+    loadLevel(pf, fixture("unbreakable_only.lvl").c_str(), CURSOR_X);
+    EXPECT_EQ(pf.bricks.count, 3);
+    expectBallPaddleAndWalls(pf, 3);
+    countBricksLeft(pf);
     EXPECT_EQ(gameState.bricksLeft, 0);
 }
 
 TEST_F(LevelTest, MissingFileShowsItsPathAndAsksToQuit) {
     const char* path = "no/such/dir/Level_%d%s.lvl";
-    loadLevel(path);
+    loadLevel(pf, path, CURSOR_X);
     ASSERT_EQ(serviceRecord.boxes.size(), 1u);
     EXPECT_EQ(serviceRecord.boxes[0].caption, "File not found");
     EXPECT_EQ(serviceRecord.boxes[0].text, path);
     EXPECT_EQ(serviceRecord.quitRequests, 1);
-    EXPECT_EQ(bricks.count, 0);
-    EXPECT_EQ(segments.count, 0);
-    EXPECT_EQ(sprites.count, 0);
-    EXPECT_EQ(balls.count, 0);
-    EXPECT_EQ(paddles.count, 0);
+    EXPECT_EQ(pf.bricks.count, 0);
+    EXPECT_EQ(pf.segments.count, 0);
+    EXPECT_EQ(pf.sprites.count, 0);
+    EXPECT_EQ(pf.balls.count, 0);
+    EXPECT_EQ(pf.paddles.count, 0);
 }
 
 struct FaultCase {
@@ -161,7 +160,7 @@ class LevelFaultTest : public LevelTest, public ::testing::WithParamInterface<Fa
 TEST_P(LevelFaultTest, KeepsWhatItCanAndSaysSoOnce) {
     const FaultCase& c = GetParam();
     std::string path = fixture(c.file);
-    loadLevel(path.c_str());
+    loadLevel(pf, path.c_str(), CURSOR_X);
     ASSERT_EQ(serviceRecord.boxes.size(), 1u);
     const RecordedBox& box = serviceRecord.boxes[0];
     EXPECT_EQ(box.caption, "Error");
@@ -170,12 +169,12 @@ TEST_P(LevelFaultTest, KeepsWhatItCanAndSaysSoOnce) {
         EXPECT_NE(box.text.find(piece), std::string::npos) << piece << " in: " << box.text;
     }
     EXPECT_EQ(serviceRecord.quitRequests, 0);
-    ASSERT_EQ(bricks.count, static_cast<int>(c.brickXs.size()));
+    ASSERT_EQ(pf.bricks.count, static_cast<int>(c.brickXs.size()));
     for (size_t i = 0; i < c.brickXs.size(); ++i) {
-        EXPECT_EQ(bricks[i].x, c.brickXs[i]) << i;
-        EXPECT_EQ(findBrickPlaceFault(i), "");
+        EXPECT_EQ(pf.bricks[i].x, c.brickXs[i]) << i;
+        EXPECT_EQ(findBrickPlaceFault(pf, i), "");
     }
-    expectBallPaddleAndWalls(bricks.count);
+    expectBallPaddleAndWalls(pf, pf.bricks.count);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -218,16 +217,16 @@ TEST_F(LevelTest, LevelBeyondTheTablesKeepsTheFirst255Bricks) {
     for (int i = 0; i < 300; ++i) std::fprintf(file, "0 %g 1 0\n", i * 0.001);
     std::fclose(file);
 
-    loadLevel(path.c_str());
+    loadLevel(pf, path.c_str(), CURSOR_X);
     std::remove(path.c_str());
     ASSERT_EQ(serviceRecord.boxes.size(), 1u);
     EXPECT_EQ(serviceRecord.boxes[0].caption, "Error");
     EXPECT_NE(serviceRecord.boxes[0].text.find(path), std::string::npos);
     EXPECT_NE(serviceRecord.boxes[0].text.find("255"), std::string::npos);
-    ASSERT_EQ(bricks.count, MAX_LEVEL_BRICKS);
-    EXPECT_EQ(bricks[254].y, 0.254f);
-    expectBallPaddleAndWalls(MAX_LEVEL_BRICKS);
-    EXPECT_EQ(segments.count, MAX_SEGMENTS);
+    ASSERT_EQ(pf.bricks.count, MAX_LEVEL_BRICKS);
+    EXPECT_EQ(pf.bricks[254].y, 0.254f);
+    expectBallPaddleAndWalls(pf, MAX_LEVEL_BRICKS);
+    EXPECT_EQ(pf.segments.count, MAX_SEGMENTS);
 }
 
 TEST_F(LevelTest, HugeCountWithFewRecordsStopsAtTheEnd) {
@@ -236,11 +235,11 @@ TEST_F(LevelTest, HugeCountWithFewRecordsStopsAtTheEnd) {
     ASSERT_NE(file, nullptr);
     std::fprintf(file, "2147483647 0 0.5 1 0\n");
     std::fclose(file);
-    loadLevel(path.c_str());
+    loadLevel(pf, path.c_str(), CURSOR_X);
     std::remove(path.c_str());
     EXPECT_EQ(serviceRecord.boxes.size(), 1u);
-    EXPECT_EQ(bricks.count, 1);
-    expectBallPaddleAndWalls(1);
+    EXPECT_EQ(pf.bricks.count, 1);
+    expectBallPaddleAndWalls(pf, 1);
 }
 // A brick is kept when any of its box (0.17 by 0.07) lies inside the walls,
 // under the top wall and above the field's bottom edge: a ball can touch it.

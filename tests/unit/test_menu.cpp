@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/game_state.h"
+#include "game/game.h"
 #include "game/menu.h"
 
 namespace {
@@ -11,7 +12,7 @@ struct MenuTest : testing::Test {
         gameState.screenWidth = 800;
         gameState.screenHeight = 600;
         gameState.menuVisible = 1;
-        menuItems.clear();
+        game.menuItems.clear();
         addMenuButtons();
     }
     void pointAtNdc(float x, float y) {
@@ -34,9 +35,9 @@ TEST_F(MenuTest, ButtonsStandWhereTheyBelong) {
                                  {-0.235f, -0.8f, -0.1125f, -0.0135f, "Credits"},
                                  {0.275f, -0.8f, -0.105f, -0.0125f, "Scores"},
                                  {0.7125f, -0.35f, -0.075f, -0.0125f, "Exit"}};
-    ASSERT_EQ(menuItems.count, 4);
+    ASSERT_EQ(game.menuItems.count, 4);
     for (int i = 0; i < 4; ++i) {
-        const MenuItem& item = menuItems[i];
+        const MenuItem& item = game.menuItems[i];
         EXPECT_EQ(item.x, expected[i].x);
         EXPECT_EQ(item.y, expected[i].y);
         EXPECT_EQ(item.width, 0.35f);
@@ -65,7 +66,7 @@ TEST_F(MenuTest, CursorExactlyOnAnEdgeDoesNotHover) {
         gameState.cursorX = c.x;
         gameState.cursorY = c.y;
         updateMenuHover();
-        EXPECT_EQ(menuItems[ItemPanel].hovered, c.hovered) << c.x << "," << c.y;
+        EXPECT_EQ(game.menuItems[ItemPanel].hovered, c.hovered) << c.x << "," << c.y;
     }
 }
 
@@ -77,17 +78,17 @@ TEST_F(MenuTest, APressDraggedOntoAButtonTriggersIt) {
     pointAtNdc(0.275f, -0.8f);  // still held, now over Scores
     menuFrame();
     EXPECT_TRUE(gameState.scoresPanelOpen);
-    EXPECT_EQ(menuItems.count, 5);
+    EXPECT_EQ(game.menuItems.count, 5);
     // Held on: the open panel's own button does nothing more.
     menuFrame();
-    EXPECT_EQ(menuItems.count, 5);
+    EXPECT_EQ(game.menuItems.count, 5);
 }
 
 TEST_F(MenuTest, NothingActsWithoutTheButtonHeld) {
     pointAtNdc(0.275f, -0.8f);
     menuFrame();
     EXPECT_FALSE(gameState.scoresPanelOpen);
-    EXPECT_TRUE(menuItems[ItemScores].hovered);
+    EXPECT_TRUE(game.menuItems[ItemScores].hovered);
 }
 
 TEST_F(MenuTest, OpeningOnePanelReplacesTheOtherInTheSameFrame) {
@@ -95,25 +96,25 @@ TEST_F(MenuTest, OpeningOnePanelReplacesTheOtherInTheSameFrame) {
     pointAtNdc(-0.235f, -0.8f);
     menuFrame();
     EXPECT_TRUE(gameState.creditsPanelOpen);
-    EXPECT_EQ(menuItems.count, 5);
+    EXPECT_EQ(game.menuItems.count, 5);
 
     pointAtNdc(0.275f, -0.8f);
     menuFrame();
     EXPECT_TRUE(gameState.scoresPanelOpen);
     EXPECT_FALSE(gameState.creditsPanelOpen);
-    EXPECT_EQ(menuItems.count, 5);
-    EXPECT_EQ(menuItems[ItemPanel].r, 1.0f);
-    EXPECT_EQ(menuItems[ItemPanel].a, 0.5f);
+    EXPECT_EQ(game.menuItems.count, 5);
+    EXPECT_EQ(game.menuItems[ItemPanel].r, 1.0f);
+    EXPECT_EQ(game.menuItems[ItemPanel].a, 0.5f);
 }
 
 TEST_F(MenuTest, ClickingThePanelClosesIt) {
     gameState.mouseHeld = 1;
     pointAtNdc(0.275f, -0.8f);
     menuFrame();
-    ASSERT_EQ(menuItems.count, 5);
+    ASSERT_EQ(game.menuItems.count, 5);
     pointAtNdc(0.1f, 0.1f);  // inside the panel square
     menuFrame();
-    EXPECT_EQ(menuItems.count, 4);
+    EXPECT_EQ(game.menuItems.count, 4);
     EXPECT_FALSE(gameState.scoresPanelOpen);
     EXPECT_FALSE(gameState.creditsPanelOpen);
 }
@@ -144,7 +145,7 @@ TEST_F(MenuTest, ClosingWithEscapeClosesAnOpenPanel) {
     keyDown[27] = 0;
     EXPECT_FALSE(gameState.menuVisible);
     EXPECT_FALSE(gameState.creditsPanelOpen);
-    EXPECT_EQ(menuItems.count, 4);
+    EXPECT_EQ(game.menuItems.count, 4);
 }
 
 TEST_F(MenuTest, OpeningWithEscapeSavesTheCursorOfThePreviousFrame) {

@@ -28,6 +28,9 @@
 namespace {
 enum Kind { Fifo, Directory, DevZero, DevUrandom, Socket };
 
+// What the level reader fills.
+Playfield pf;
+
 struct Reader {
     const char* name;
     const char* path;  // where the game looks for the file
@@ -42,8 +45,8 @@ const Reader readers[] = {
      "Video.ini not found", 1},
     {"Manifest", "Setting.ini", [](const char* p) { loadAssetManifest(p); }, "Error",
      "File Setting.ini not found", 1},
-    {"Level", "Levels/Level_01.lvl", [](const char* p) { loadLevel(p); }, "File not found",
-     "Levels/Level_01.lvl", 1},
+    {"Level", "Levels/Level_01.lvl", [](const char* p) { loadLevel(pf, p, gameState.cursorX); },
+     "File not found", "Levels/Level_01.lvl", 1},
     {"Totals", "Scores.ini", [](const char*) { readTotals(); }, "Error", "Not file Scores.ini", 0},
     {"Texture", "Ball.bmp",
      [](const char* p) {
@@ -94,7 +97,7 @@ TEST_P(NonRegularFile, IsRefusedAtOnceWithTheReadersMessage) {
     const Reader& reader = readers[std::get<0>(GetParam())];
     TempDir dir;
     makeNonRegular(std::get<1>(GetParam()), dir.path + "/" + reader.path);
-    resetPlayfield();
+    clearPlayfield(pf);
     gameState = GameState{};
     gameState.totalScore = 7;
     resetServiceRecord();
@@ -108,8 +111,8 @@ TEST_P(NonRegularFile, IsRefusedAtOnceWithTheReadersMessage) {
     EXPECT_EQ(serviceRecord.quitRequests, reader.quits);
     EXPECT_EQ(serviceRecord.processExits, 0);
     EXPECT_EQ(gameState.screenWidth, 0u);
-    EXPECT_EQ(bricks.count, 0);
-    EXPECT_EQ(balls.count, 0);
+    EXPECT_EQ(pf.bricks.count, 0);
+    EXPECT_EQ(pf.balls.count, 0);
     EXPECT_EQ(gameState.totalScore, 7);
 }
 

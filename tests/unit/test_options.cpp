@@ -102,8 +102,8 @@ struct ControlsTest : TwoLevelGame {
     static void down(Key key) { windowProc(Message{MsgKeyDown, key}); }
     static void up(Key key) { windowProc(Message{MsgKeyUp, key}); }
     void pointAt(int item) {
-        gameState.cursorX = static_cast<int>((menuItems[item].x + 1) * 400);
-        gameState.cursorY = static_cast<int>((1 - menuItems[item].y) * 300);
+        gameState.cursorX = static_cast<int>((game.menuItems[item].x + 1) * 400);
+        gameState.cursorY = static_cast<int>((1 - game.menuItems[item].y) * 300);
     }
     // The menu's part of a frame, then the releases that waited for it.
     static void menuFrame() {
@@ -164,7 +164,7 @@ TEST_F(ControlsTest, SpaceGoesOnToTheNextLevelAsAClickDoes) {
     down(KeySpace);
     EXPECT_FALSE(gameState.levelComplete);
     EXPECT_EQ(gameState.levelIndex, 1);
-    EXPECT_EQ(bricks.count, 2);
+    EXPECT_EQ(pf.bricks.count, 2);
     EXPECT_FALSE(gameState.ballLaunched) << "the press that loads a level does not launch";
 }
 

@@ -6,26 +6,27 @@
 namespace {
 class PaddleTest : public ::testing::Test {
 protected:
+    Playfield pf{};
     void SetUp() override {
-        resetPlayfield();
-        addPaddle(-0.5f, 0, 0.25f, 0.1f, 0, -0.08f);
+        resetGameState();
+        addPaddle(pf, -0.5f, 0, 0.25f, 0.1f, 0, -0.08f);
     }
-    void TearDown() override { resetPlayfield(); }
+    void TearDown() override { resetGameState(); }
 };
 
 TEST_F(PaddleTest, NewPaddleHasAShortLineAndAStillSprite) {
-    ASSERT_EQ(paddles.count, 1);
-    const Paddle& p = paddles[0];
+    ASSERT_EQ(pf.paddles.count, 1);
+    const Paddle& p = pf.paddles[0];
     EXPECT_EQ(p.segment, 0);
     EXPECT_EQ(p.sprite, 0);
     EXPECT_EQ(p.lastX, 0.0f);
     EXPECT_EQ(p.width, 0.25f);
     EXPECT_EQ(p.spriteOffsetY, -0.08f);
-    EXPECT_FLOAT_EQ(segments[0].x1, -0.55f);
-    EXPECT_FLOAT_EQ(segments[0].x2, -0.45f);
-    EXPECT_EQ(segments[0].y1, 0.0f);
-    EXPECT_EQ(segments[0].y2, 0.0f);
-    const Sprite& s = sprites[0];
+    EXPECT_FLOAT_EQ(pf.segments[0].x1, -0.55f);
+    EXPECT_FLOAT_EQ(pf.segments[0].x2, -0.45f);
+    EXPECT_EQ(pf.segments[0].y1, 0.0f);
+    EXPECT_EQ(pf.segments[0].y2, 0.0f);
+    const Sprite& s = pf.sprites[0];
     EXPECT_EQ(s.textureSlot, 1);
     EXPECT_EQ(s.frameCount, 5);
     EXPECT_EQ(s.width, 0.35f);
@@ -43,18 +44,18 @@ TEST_F(PaddleTest, FollowsTheCursorAcrossTheScreen) {
     const CursorCase cases[] = {{0, -1.0f / 1.17f}, {400, 0.0f}, {800, 1.0f / 1.17f}};
     for (const CursorCase& c : cases) {
         gameState.cursorX = c.cursorX;
-        updatePaddles(playCursorX(gameState.cursorX));
+        updatePaddles(pf, playCursorX(gameState.cursorX));
         SCOPED_TRACE(c.cursorX);
-        const Paddle& p = paddles[0];
+        const Paddle& p = pf.paddles[0];
         EXPECT_FLOAT_EQ(p.x, c.x);
         EXPECT_EQ(p.y, -0.85f);
-        const Segment& line = segments[p.segment];
+        const Segment& line = pf.segments[p.segment];
         EXPECT_FLOAT_EQ(line.x1, c.x - 0.15f);
         EXPECT_FLOAT_EQ(line.x2, c.x + 0.15f);
         EXPECT_FLOAT_EQ(line.y1, -0.9f);
         EXPECT_EQ(line.y1, line.y2);  // horizontal for the ball
-        EXPECT_FLOAT_EQ(sprites[p.sprite].x, c.x);
-        EXPECT_FLOAT_EQ(sprites[p.sprite].y, -0.93f);
+        EXPECT_FLOAT_EQ(pf.sprites[p.sprite].x, c.x);
+        EXPECT_FLOAT_EQ(pf.sprites[p.sprite].y, -0.93f);
     }
 }
 
@@ -67,10 +68,10 @@ TEST_F(PaddleTest, FrameTellsHowFarItMovedSinceTheLastFrame) {
                           {-0.005f, 2}, {-0.01f, 3}, {-0.02f, 3}, {-0.03f, 4}};
     gameState.cursorX = 400;
     for (const Case& c : cases) {
-        paddles[0].lastX = c.lastX;
-        updatePaddles(playCursorX(gameState.cursorX));
-        EXPECT_EQ(sprites[paddles[0].sprite].frame, c.frame) << "lastX " << c.lastX;
-        EXPECT_EQ(paddles[0].lastX, 0.0f);
+        pf.paddles[0].lastX = c.lastX;
+        updatePaddles(pf, playCursorX(gameState.cursorX));
+        EXPECT_EQ(pf.sprites[pf.paddles[0].sprite].frame, c.frame) << "lastX " << c.lastX;
+        EXPECT_EQ(pf.paddles[0].lastX, 0.0f);
     }
 }
 
@@ -82,11 +83,11 @@ TEST_F(PaddleTest, FirstUpdateMeasuresFromZero) {
     };
     const Case cases[] = {{399, 2}, {395, 1}, {0, 0}, {405, 3}, {800, 4}};
     for (const Case& c : cases) {
-        resetPlayfield();
-        addPaddle(-0.5f, 0, 0.25f, 0.1f, 0, -0.08f);
+        resetPlayfield(pf);
+        addPaddle(pf, -0.5f, 0, 0.25f, 0.1f, 0, -0.08f);
         gameState.cursorX = c.cursorX;
-        updatePaddles(playCursorX(gameState.cursorX));
-        EXPECT_EQ(sprites[0].frame, c.frame) << "cursor " << c.cursorX;
+        updatePaddles(pf, playCursorX(gameState.cursorX));
+        EXPECT_EQ(pf.sprites[0].frame, c.frame) << "cursor " << c.cursorX;
     }
 }
 
@@ -95,28 +96,28 @@ TEST_F(PaddleTest, StaysAtTheSavedCursorWhileTheMenuIsShown) {
     gameState.savedCursorX = 600;
     for (int cx : {0, 123, 800}) {
         gameState.cursorX = cx;
-        updatePaddles(playCursorX(gameState.cursorX));
-        EXPECT_FLOAT_EQ(paddles[0].x, mapCursorToPaddleX(600));
+        updatePaddles(pf, playCursorX(gameState.cursorX));
+        EXPECT_FLOAT_EQ(pf.paddles[0].x, mapCursorToPaddleX(600));
     }
     gameState.menuVisible = 0;
-    updatePaddles(playCursorX(gameState.cursorX));
-    EXPECT_FLOAT_EQ(paddles[0].x, 1.0f / 1.17f);
+    updatePaddles(pf, playCursorX(gameState.cursorX));
+    EXPECT_FLOAT_EQ(pf.paddles[0].x, 1.0f / 1.17f);
 }
 
 TEST_F(PaddleTest, FullTablesRefuseAPaddle) {
-    for (int i = 1; i < MAX_PADDLES; ++i) addPaddle(0, 0, 0.25f, 0.1f, 0, 0);
-    ASSERT_EQ(paddles.count, MAX_PADDLES);
-    int segmentCount = segments.count;
-    int spriteCount = sprites.count;
-    addPaddle(0, 0, 0.25f, 0.1f, 0, 0);
-    EXPECT_EQ(paddles.count, MAX_PADDLES);
-    EXPECT_EQ(segments.count, segmentCount);
-    EXPECT_EQ(sprites.count, spriteCount);
+    for (int i = 1; i < MAX_PADDLES; ++i) addPaddle(pf, 0, 0, 0.25f, 0.1f, 0, 0);
+    ASSERT_EQ(pf.paddles.count, MAX_PADDLES);
+    int segmentCount = pf.segments.count;
+    int spriteCount = pf.sprites.count;
+    addPaddle(pf, 0, 0, 0.25f, 0.1f, 0, 0);
+    EXPECT_EQ(pf.paddles.count, MAX_PADDLES);
+    EXPECT_EQ(pf.segments.count, segmentCount);
+    EXPECT_EQ(pf.sprites.count, spriteCount);
 
-    resetPlayfield();
-    while (!sprites.full()) addSprite({3, 1, 0, 0, 0, 0.1f, 0.1f, 0, 0});
-    addPaddle(0, 0, 0.25f, 0.1f, 0, 0);
-    EXPECT_EQ(paddles.count, 0);
-    EXPECT_EQ(segments.count, 0);
+    resetPlayfield(pf);
+    while (!pf.sprites.full()) addSprite(pf.sprites, {3, 1, 0, 0, 0, 0.1f, 0.1f, 0, 0});
+    addPaddle(pf, 0, 0, 0.25f, 0.1f, 0, 0);
+    EXPECT_EQ(pf.paddles.count, 0);
+    EXPECT_EQ(pf.segments.count, 0);
 }
 }  // namespace

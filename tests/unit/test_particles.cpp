@@ -7,13 +7,14 @@
 namespace {
 class ParticleTest : public ::testing::Test {
 protected:
-    void SetUp() override { resetPlayfield(); }
-    void TearDown() override { resetPlayfield(); }
+    Playfield pf{};
+    void SetUp() override { resetGameState(); }
+    void TearDown() override { resetGameState(); }
 };
 
-Particle& addSpark(float x, float y, float vx, float vy, float lifetime) {
-    spawnParticles(1, lifetime, x, y, 1, 1, 1);
-    Particle& p = particles[particles.count - 1];
+Particle& addSpark(Playfield& pf, float x, float y, float vx, float vy, float lifetime) {
+    spawnParticles(pf.particles, 1, lifetime, x, y, 1, 1, 1);
+    Particle& p = pf.particles[pf.particles.count - 1];
     p.vx = vx;
     p.vy = vy;
     return p;
@@ -21,12 +22,12 @@ Particle& addSpark(float x, float y, float vx, float vy, float lifetime) {
 
 TEST_F(ParticleTest, BurstTakesOneDrawPerSparkInOrder) {
     seedRandom(12345);
-    spawnParticles(25, 25.0f, 0.3f, -0.2f, 0.85f, 0.7f, 0.0f);
-    ASSERT_EQ(particles.count, 25);
+    spawnParticles(pf.particles, 25, 25.0f, 0.3f, -0.2f, 0.85f, 0.7f, 0.0f);
+    ASSERT_EQ(pf.particles.count, 25);
     seedRandom(12345);
     for (int i = 0; i < 25; ++i) {
         float q = static_cast<float>(drawRandom());
-        const Particle& p = particles[i];
+        const Particle& p = pf.particles[i];
         SCOPED_TRACE(i);
         EXPECT_EQ(p.vx, std::sin(q));
         EXPECT_EQ(p.vy, std::cos(q));
@@ -46,16 +47,16 @@ TEST_F(ParticleTest, BurstTakesOneDrawPerSparkInOrder) {
 }
 
 TEST_F(ParticleTest, LifetimeFiveLastsFiveFramesOfATenthAndGoesInTheSixth) {
-    spawnParticles(1, 5.0f, 0, 0, 1, 1, 1);
+    spawnParticles(pf.particles, 1, 5.0f, 0, 0, 1, 1, 1);
     gameState.dt = 0.1f;
     for (int frame = 1; frame <= 5; ++frame) {
-        updateParticles();
-        ASSERT_EQ(particles.count, 1) << "frame " << frame;
-        EXPECT_FLOAT_EQ(particles[0].age, static_cast<float>(frame));
-        EXPECT_NEAR(particles[0].alpha, 1.0f - frame / 5.0f, 1e-5f);
+        updateParticles(pf.particles);
+        ASSERT_EQ(pf.particles.count, 1) << "frame " << frame;
+        EXPECT_FLOAT_EQ(pf.particles[0].age, static_cast<float>(frame));
+        EXPECT_NEAR(pf.particles[0].alpha, 1.0f - frame / 5.0f, 1e-5f);
     }
-    updateParticles();
-    EXPECT_EQ(particles.count, 0);
+    updateParticles(pf.particles);
+    EXPECT_EQ(pf.particles.count, 0);
 }
 
 struct BorderCase {
@@ -68,15 +69,15 @@ class ParticleBorderTest : public ParticleTest, public ::testing::WithParamInter
 
 TEST_P(ParticleBorderTest, TurnsAfterCrossingAndComesBack) {
     const BorderCase& c = GetParam();
-    addSpark(c.x, c.y, c.vx, c.vy, 100.0f);
+    addSpark(pf, c.x, c.y, c.vx, c.vy, 100.0f);
     gameState.dt = 0.04f;  // a step of 0.02
-    updateParticles();
-    const Particle& p = particles[0];
+    updateParticles(pf.particles);
+    const Particle& p = pf.particles[0];
     EXPECT_NEAR(p.x, c.x + 0.02f * c.vx, 1e-6f);
     EXPECT_NEAR(p.y, c.y + 0.02f * c.vy, 1e-6f);
     EXPECT_EQ(p.vx, c.afterVx);
     EXPECT_EQ(p.vy, c.afterVy);
-    updateParticles();
+    updateParticles(pf.particles);
     EXPECT_NEAR(p.x, c.x, 1e-6f);
     EXPECT_NEAR(p.y, c.y, 1e-6f);
     EXPECT_EQ(p.vx, c.afterVx);
@@ -92,43 +93,43 @@ INSTANTIATE_TEST_SUITE_P(Borders, ParticleBorderTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ParticleTest, NothingMovesAgesOrFadesWhileTimeStands) {
-    addSpark(0.1f, 0.2f, 0.6f, 0.8f, 5.0f);
+    addSpark(pf, 0.1f, 0.2f, 0.6f, 0.8f, 5.0f);
     gameState.dt = 0.0f;
-    for (int i = 0; i < 100; ++i) updateParticles();
-    ASSERT_EQ(particles.count, 1);
-    EXPECT_EQ(particles[0].x, 0.1f);
-    EXPECT_EQ(particles[0].y, 0.2f);
-    EXPECT_EQ(particles[0].age, 0.0f);
-    EXPECT_EQ(particles[0].alpha, 1.0f);
+    for (int i = 0; i < 100; ++i) updateParticles(pf.particles);
+    ASSERT_EQ(pf.particles.count, 1);
+    EXPECT_EQ(pf.particles[0].x, 0.1f);
+    EXPECT_EQ(pf.particles[0].y, 0.2f);
+    EXPECT_EQ(pf.particles[0].age, 0.0f);
+    EXPECT_EQ(pf.particles[0].alpha, 1.0f);
 }
 
 TEST_F(ParticleTest, ExpiredSparkLeavesTheOthersInOrderAndStillUpdated) {
-    addSpark(-0.5f, 0, 1, 0, 25.0f);
-    addSpark(0.0f, 0, 1, 0, 0.5f);
-    addSpark(0.5f, 0, 1, 0, 25.0f);
-    addSpark(0.6f, 0, 1, 0, 25.0f);
+    addSpark(pf, -0.5f, 0, 1, 0, 25.0f);
+    addSpark(pf, 0.0f, 0, 1, 0, 0.5f);
+    addSpark(pf, 0.5f, 0, 1, 0, 25.0f);
+    addSpark(pf, 0.6f, 0, 1, 0, 25.0f);
     gameState.dt = 0.1f;
-    updateParticles();
-    ASSERT_EQ(particles.count, 3);
+    updateParticles(pf.particles);
+    ASSERT_EQ(pf.particles.count, 3);
     const float expected[] = {-0.5f, 0.5f, 0.6f};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_NEAR(particles[i].x, expected[i] + 0.05f, 1e-6f) << i;
-        EXPECT_FLOAT_EQ(particles[i].age, 1.0f) << i;
+        EXPECT_NEAR(pf.particles[i].x, expected[i] + 0.05f, 1e-6f) << i;
+        EXPECT_FLOAT_EQ(pf.particles[i].age, 1.0f) << i;
     }
 }
 
 TEST_F(ParticleTest, BurstBeyondTheTableIsCutAtItsCapacity) {
-    spawnParticles(MAX_PARTICLES - 3, 5.0f, 0, 0, 1, 1, 1);
+    spawnParticles(pf.particles, MAX_PARTICLES - 3, 5.0f, 0, 0, 1, 1, 1);
     uint32_t before = randomState;
-    spawnParticles(25, 25.0f, 0.5f, 0.5f, 0.85f, 0.7f, 0);
-    EXPECT_EQ(particles.count, MAX_PARTICLES);
-    EXPECT_EQ(particles[MAX_PARTICLES - 1].lifetime, 25.0f);
+    spawnParticles(pf.particles, 25, 25.0f, 0.5f, 0.5f, 0.85f, 0.7f, 0);
+    EXPECT_EQ(pf.particles.count, MAX_PARTICLES);
+    EXPECT_EQ(pf.particles[MAX_PARTICLES - 1].lifetime, 25.0f);
     // only the three sparks that fit drew a direction
     uint32_t after = randomState;
     seedRandom(before);
     for (int i = 0; i < 3; ++i) drawRandom();
     EXPECT_EQ(after, randomState);
-    spawnParticles(5, 5.0f, 0, 0, 1, 1, 1);
-    EXPECT_EQ(particles.count, MAX_PARTICLES);
+    spawnParticles(pf.particles, 5, 5.0f, 0, 0, 1, 1, 1);
+    EXPECT_EQ(pf.particles.count, MAX_PARTICLES);
 }
 }  // namespace

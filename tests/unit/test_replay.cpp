@@ -116,8 +116,9 @@ void playFrame(uint32_t stepMs, std::vector<Message> messages = {}) {
 }
 
 void freshGame() {
-    resetPlayfield();
-    menuItems.count = 0;
+    clearPlayfield(game.playfield);
+    resetGameState();
+    game.menuItems.count = 0;
     for (int i = 0; i < 256; ++i) keyDown[i] = 0;
     gameState.mouseHeld = false;
 }
@@ -140,7 +141,7 @@ struct RecordedRun {
         EXPECT_TRUE(startRecording("run.replay", &error)) << error;
         readVideoSettings("Video.ini");
         windowProc(Message{MsgCreate, KeyNone});
-        const MenuItem& newGame = menuItems[ItemNewGame];
+        const MenuItem& newGame = game.menuItems[ItemNewGame];
         pointerX = static_cast<int>((newGame.x + 1) / 2 * gameState.screenWidth);
         pointerY = static_cast<int>((1 - newGame.y) / 2 * gameState.screenHeight);
         for (int i = 0; i < 5; ++i) playFrame(16);

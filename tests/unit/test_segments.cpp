@@ -101,16 +101,15 @@ TEST(IntersectExactness, SteepAndFlatPathsNeverSlipThroughAnEdge) {
 }
 
 TEST(SegmentTable, AddsInOrderAndRefusesWhenFull) {
-    resetPlayfield();
-    ASSERT_TRUE(addSegment(-1, -1, -1, 1));
-    ASSERT_TRUE(addSegment(1, 1, 1, -1));
-    EXPECT_EQ(segments.count, 2);
-    EXPECT_EQ(segments[1].x1, 1.0f);
-    EXPECT_EQ(segments[1].y2, -1.0f);
-    while (segments.count < MAX_SEGMENTS) ASSERT_TRUE(addSegment(0, 0, 0, 0));
-    EXPECT_FALSE(addSegment(5, 5, 5, 5));
-    EXPECT_EQ(segments.count, MAX_SEGMENTS);
-    EXPECT_EQ(segments[MAX_SEGMENTS - 1].x1, 0.0f);
-    resetPlayfield();
+    Playfield pf{};
+    ASSERT_TRUE(addSegment(pf.segments, -1, -1, -1, 1));
+    ASSERT_TRUE(addSegment(pf.segments, 1, 1, 1, -1));
+    EXPECT_EQ(pf.segments.count, 2);
+    EXPECT_EQ(pf.segments[1].x1, 1.0f);
+    EXPECT_EQ(pf.segments[1].y2, -1.0f);
+    while (pf.segments.count < MAX_SEGMENTS) ASSERT_TRUE(addSegment(pf.segments, 0, 0, 0, 0));
+    EXPECT_FALSE(addSegment(pf.segments, 5, 5, 5, 5));
+    EXPECT_EQ(pf.segments.count, MAX_SEGMENTS);
+    EXPECT_EQ(pf.segments[MAX_SEGMENTS - 1].x1, 0.0f);
 }
 }  // namespace

@@ -42,65 +42,68 @@ const Gap gaps[] = {
 };
 
 TEST(SoakRegressions, AFastBallInANarrowGapKeepsMoving) {
+    Playfield pf{};
     for (const Gap& gap : gaps) {
         SCOPED_TRACE(gap.where);
-        resetPlayfield();
+        resetPlayfield(pf);
         for (const auto& brick : gap.bricks) {
-            if (brick[0] < 2) addBrick(brick[0], brick[1], 1, 2);
+            if (brick[0] < 2) addBrick(pf, brick[0], brick[1], 1, 2);
         }
-        addLevelFrame(gap.x, gap.y, 0, gap.speed);
-        placePaddle(0, 0, -0.85f);
-        balls[0].dirX = gap.dirX;
-        balls[0].dirY = gap.dirY;
-        updateRimPoints();
+        addLevelFrame(pf, gap.x, gap.y, 0, gap.speed);
+        placePaddle(pf, 0, 0, -0.85f);
+        pf.balls[0].dirX = gap.dirX;
+        pf.balls[0].dirY = gap.dirY;
+        updateRimPoints(pf);
         gameState.ballLaunched = 1;
         gameState.dt = FRAME;
 
         float moved = 0;
         for (int frame = 0; frame < 120; ++frame) {
-            float x = balls[0].x, y = balls[0].y;
-            updateBall(0);
-            syncBallSprites();
-            moved += std::fabs(balls[0].x - x) + std::fabs(balls[0].y - y);
+            float x = pf.balls[0].x, y = pf.balls[0].y;
+            updateBall(pf, 0);
+            syncBallSprites(pf);
+            moved += std::fabs(pf.balls[0].x - x) + std::fabs(pf.balls[0].y - y);
         }
-        EXPECT_GT(moved, 0.1f) << "the ball is still at " << balls[0].x << ", " << balls[0].y;
+        EXPECT_GT(moved, 0.1f) << "the ball is still at " << pf.balls[0].x << ", " << pf.balls[0].y;
     }
-    resetPlayfield();
+    resetPlayfield(pf);
 }
 // Level 9 near its end, with four breakable bricks left up on the sides: the
 // ball, sent off at speed under the upper row of unbreakable bricks, circles
 // between the two rows and the left wall for good, never coming down to the
 // paddle nor reaching a brick it could break, so the level cannot end.
 TEST(SoakRegressions, NoBallCirclesForGoodBetweenUnbreakableBricks) {
-    resetPlayfield();
+    Playfield pf{};
+    resetGameState();
     std::memset(levelFiles, 0, sizeof levelFiles);
-    loadLevel(QUORVEX_SOURCE_DIR "/data/Levels/Level_09.lvl");
+    loadLevel(pf, QUORVEX_SOURCE_DIR "/data/Levels/Level_09.lvl", gameState.cursorX);
     const float left[4][2] = {{0.90f, 0.62f}, {-0.90f, 0.54f}, {-0.72f, 0.54f}, {0.90f, 0.54f}};
-    for (int b = bricks.count - 1; b >= 0; --b) {
-        bool keep = bricks[b].type == 2;
+    for (int b = pf.bricks.count - 1; b >= 0; --b) {
+        bool keep = pf.bricks[b].type == 2;
         for (const auto& p : left) {
-            keep = keep ||
-                   (std::fabs(bricks[b].x - p[0]) < 1e-3f && std::fabs(bricks[b].y - p[1]) < 1e-3f);
+            keep = keep || (std::fabs(pf.bricks[b].x - p[0]) < 1e-3f &&
+                            std::fabs(pf.bricks[b].y - p[1]) < 1e-3f);
         }
-        if (!keep) removeBrick(b);
+        if (!keep) removeBrick(pf, b);
     }
-    ASSERT_EQ(bricks.count, 16);
-    balls[0].x = -0.497f;
-    balls[0].y = 0.340f;
-    balls[0].speed = 4.0f;
-    balls[0].dirX = 0.01f * std::sin(-2.29f);
-    balls[0].dirY = 0.01f * std::cos(-2.29f);
-    updateRimPoints();
+    ASSERT_EQ(pf.bricks.count, 16);
+    pf.balls[0].x = -0.497f;
+    pf.balls[0].y = 0.340f;
+    pf.balls[0].speed = 4.0f;
+    pf.balls[0].dirX = 0.01f * std::sin(-2.29f);
+    pf.balls[0].dirY = 0.01f * std::cos(-2.29f);
+    updateRimPoints(pf);
     gameState.ballLaunched = 1;
     gameState.dt = FRAME;
 
     bool cameDown = false;
     for (int frame = 0; frame < 100 * 60 && !cameDown; ++frame) {
-        updateBall(0);
-        syncBallSprites();
-        cameDown = balls[0].y < -0.6f || bricks.count < 16;
+        updateBall(pf, 0);
+        syncBallSprites(pf);
+        cameDown = pf.balls[0].y < -0.6f || pf.bricks.count < 16;
     }
-    EXPECT_TRUE(cameDown) << "after 100 s the ball is at " << balls[0].x << ", " << balls[0].y;
-    resetPlayfield();
+    EXPECT_TRUE(cameDown) << "after 100 s the ball is at " << pf.balls[0].x << ", "
+                          << pf.balls[0].y;
+    resetPlayfield(pf);
 }
 }  // namespace

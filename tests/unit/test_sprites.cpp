@@ -7,15 +7,16 @@
 namespace {
 class SpriteTest : public ::testing::Test {
 protected:
-    void SetUp() override { resetPlayfield(); }
+    Playfield pf{};
+    void SetUp() override { resetGameState(); }
 };
 
 // The frame shown after each of a run of animateSprites calls.
-std::vector<int> framesOver(int calls) {
+std::vector<int> framesOver(Playfield& pf, int calls) {
     std::vector<int> frames;
     for (int i = 0; i < calls; ++i) {
-        animateSprites();
-        frames.push_back(sprites.count > 0 ? sprites[0].frame : -1);
+        animateSprites(pf.sprites);
+        frames.push_back(pf.sprites.count > 0 ? pf.sprites[0].frame : -1);
     }
     return frames;
 }
@@ -30,9 +31,9 @@ class SpriteStepTest : public SpriteTest, public ::testing::WithParamInterface<S
 
 TEST_P(SpriteStepTest, StepsAtMostOneFrameAndDropsTheExcess) {
     const StepCase& c = GetParam();
-    addSprite({2, 24, 1.0f, 0, 0, 0.085f, 0.085f, 1, 0});
+    addSprite(pf.sprites, {2, 24, 1.0f, 0, 0, 0.085f, 0.085f, 1, 0});
     gameState.dt = c.dt;
-    EXPECT_EQ(framesOver(static_cast<int>(c.frames.size())), c.frames);
+    EXPECT_EQ(framesOver(pf, static_cast<int>(c.frames.size())), c.frames);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dt, SpriteStepTest,
@@ -45,59 +46,59 @@ INSTANTIATE_TEST_SUITE_P(Dt, SpriteStepTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SpriteTest, ExplosionShowsEachFrameOnceAndIsGoneWhenItWraps) {
-    addSprite({8, 8, 1.0f, 0.1f, 0.2f, 0.18f, 0.08f, 1, 1});
+    addSprite(pf.sprites, {8, 8, 1.0f, 0.1f, 0.2f, 0.18f, 0.08f, 1, 1});
     gameState.dt = 0.05f;
     std::vector<int> expected = {0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, -1};
-    EXPECT_EQ(framesOver(16), expected);
-    EXPECT_EQ(sprites.count, 0);
+    EXPECT_EQ(framesOver(pf, 16), expected);
+    EXPECT_EQ(pf.sprites.count, 0);
 }
 
 TEST_F(SpriteTest, NothingAnimatesOrLeavesWhileTimeStands) {
-    addSprite({8, 8, 1.0f, 0, 0, 0.18f, 0.08f, 1, 1});
-    sprites[0].frame = 7;
+    addSprite(pf.sprites, {8, 8, 1.0f, 0, 0, 0.18f, 0.08f, 1, 1});
+    pf.sprites[0].frame = 7;
     gameState.dt = 0.0f;
-    for (int i = 0; i < 50; ++i) animateSprites();
-    ASSERT_EQ(sprites.count, 1);
-    EXPECT_EQ(sprites[0].frame, 7);
-    EXPECT_EQ(sprites[0].frameTimer, 0.0f);
+    for (int i = 0; i < 50; ++i) animateSprites(pf.sprites);
+    ASSERT_EQ(pf.sprites.count, 1);
+    EXPECT_EQ(pf.sprites[0].frame, 7);
+    EXPECT_EQ(pf.sprites[0].frameTimer, 0.0f);
 }
 
 TEST_F(SpriteTest, RemoveAtEndWithoutAnimatingStays) {
-    addSprite({3, 1, 0.0f, 0, 0, 0.18f, 0.08f, 0, 1});
-    sprites[0].frame = 2;  // a damaged one-frame brick
+    addSprite(pf.sprites, {3, 1, 0.0f, 0, 0, 0.18f, 0.08f, 0, 1});
+    pf.sprites[0].frame = 2;  // a damaged one-frame brick
     gameState.dt = 0.1f;
-    for (int i = 0; i < 10; ++i) animateSprites();
-    ASSERT_EQ(sprites.count, 1);
-    EXPECT_EQ(sprites[0].frame, 2);
+    for (int i = 0; i < 10; ++i) animateSprites(pf.sprites);
+    ASSERT_EQ(pf.sprites.count, 1);
+    EXPECT_EQ(pf.sprites[0].frame, 2);
 }
 
 TEST_F(SpriteTest, BallStripLoopsAndStays) {
-    addSprite({2, 24, 1.0f, 0, 0, 0.085f, 0.085f, 1, 0});
-    sprites[0].frame = 23;
+    addSprite(pf.sprites, {2, 24, 1.0f, 0, 0, 0.085f, 0.085f, 1, 0});
+    pf.sprites[0].frame = 23;
     gameState.dt = 0.1f;
-    animateSprites();
-    ASSERT_EQ(sprites.count, 1);
-    EXPECT_EQ(sprites[0].frame, 0);
+    animateSprites(pf.sprites);
+    ASSERT_EQ(pf.sprites.count, 1);
+    EXPECT_EQ(pf.sprites[0].frame, 0);
 }
 
 TEST_F(SpriteTest, SpriteThatMovesIntoARemovedPlaceWaitsForTheNextFrame) {
-    addSprite({8, 8, 1.0f, 0, 0, 0.18f, 0.08f, 1, 1});
-    addSprite({8, 8, 1.0f, 1, 0, 0.18f, 0.08f, 1, 1});
-    sprites[0].frame = 7;
-    sprites[1].frame = 7;
+    addSprite(pf.sprites, {8, 8, 1.0f, 0, 0, 0.18f, 0.08f, 1, 1});
+    addSprite(pf.sprites, {8, 8, 1.0f, 1, 0, 0.18f, 0.08f, 1, 1});
+    pf.sprites[0].frame = 7;
+    pf.sprites[1].frame = 7;
     gameState.dt = 0.1f;
-    animateSprites();
-    ASSERT_EQ(sprites.count, 1);
-    EXPECT_EQ(sprites[0].x, 1.0f);
-    EXPECT_EQ(sprites[0].frame, 7);
-    animateSprites();
-    EXPECT_EQ(sprites.count, 0);
+    animateSprites(pf.sprites);
+    ASSERT_EQ(pf.sprites.count, 1);
+    EXPECT_EQ(pf.sprites[0].x, 1.0f);
+    EXPECT_EQ(pf.sprites[0].frame, 7);
+    animateSprites(pf.sprites);
+    EXPECT_EQ(pf.sprites.count, 0);
 }
 
 TEST_F(SpriteTest, AddReturnsIndicesAndStartsAtFrameZero) {
-    EXPECT_EQ(addSprite({3, 1, 0.0f, 0.5f, 0.25f, 0.18f, 0.08f, 0, 1}), 0);
-    EXPECT_EQ(addSprite({2, 24, 1.0f, 0, 0, 0.085f, 0.085f, 1, 0}), 1);
-    const Sprite& s = sprites[0];
+    EXPECT_EQ(addSprite(pf.sprites, {3, 1, 0.0f, 0.5f, 0.25f, 0.18f, 0.08f, 0, 1}), 0);
+    EXPECT_EQ(addSprite(pf.sprites, {2, 24, 1.0f, 0, 0, 0.085f, 0.085f, 1, 0}), 1);
+    const Sprite& s = pf.sprites[0];
     EXPECT_EQ(s.textureSlot, 3);
     EXPECT_EQ(s.x, 0.5f);
     EXPECT_EQ(s.y, 0.25f);
@@ -112,21 +113,22 @@ TEST_F(SpriteTest, AddReturnsIndicesAndStartsAtFrameZero) {
 
 TEST_F(SpriteTest, FullTableRefusesAndStaysAsItWas) {
     for (int i = 0; i < MAX_SPRITES; ++i) {
-        ASSERT_EQ(addSprite({3, 1, 0, static_cast<float>(i), 0, 0.1f, 0.1f, 0, 0}), i);
+        ASSERT_EQ(addSprite(pf.sprites, {3, 1, 0, static_cast<float>(i), 0, 0.1f, 0.1f, 0, 0}), i);
     }
-    EXPECT_EQ(addSprite({8, 8, 1.0f, -5, -5, 1, 1, 1, 1}), -1);
-    EXPECT_EQ(sprites.count, MAX_SPRITES);
-    EXPECT_EQ(sprites[MAX_SPRITES - 1].x, static_cast<float>(MAX_SPRITES - 1));
+    EXPECT_EQ(addSprite(pf.sprites, {8, 8, 1.0f, -5, -5, 1, 1, 1, 1}), -1);
+    EXPECT_EQ(pf.sprites.count, MAX_SPRITES);
+    EXPECT_EQ(pf.sprites[MAX_SPRITES - 1].x, static_cast<float>(MAX_SPRITES - 1));
 }
 
 TEST_F(SpriteTest, RemovingMovesLaterSpritesDownInOrder) {
-    for (int i = 0; i < 5; ++i) addSprite({3, 1, 0, static_cast<float>(i), 0, 0.1f, 0.1f, 0, 0});
-    removeSprite(1);
-    ASSERT_EQ(sprites.count, 4);
+    for (int i = 0; i < 5; ++i)
+        addSprite(pf.sprites, {3, 1, 0, static_cast<float>(i), 0, 0.1f, 0.1f, 0, 0});
+    removeSprite(pf.sprites, 1);
+    ASSERT_EQ(pf.sprites.count, 4);
     const float expected[] = {0, 2, 3, 4};
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(sprites[i].x, expected[i]);
-    removeSprite(-1);
-    removeSprite(4);
-    EXPECT_EQ(sprites.count, 4);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(pf.sprites[i].x, expected[i]);
+    removeSprite(pf.sprites, -1);
+    removeSprite(pf.sprites, 4);
+    EXPECT_EQ(pf.sprites.count, 4);
 }
 }  // namespace

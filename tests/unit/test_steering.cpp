@@ -11,13 +11,13 @@ namespace {
 constexpr float FRAME = 1.0f / 60;
 
 struct SteeringTest : testing::Test {
+    Playfield pf{};
     // As a frame hands the paddle its pointer.
-    static void stepPaddles() { updatePaddles(playCursorX(gameState.cursorX)); }
+    void stepPaddles() { updatePaddles(pf, playCursorX(gameState.cursorX)); }
     void SetUp() override {
-        resetPlayfield();
-        resetSteering();
+        resetGameState();
         gameState.cursorX = 400;  // the paddle in the middle
-        addPaddle(-0.5f, 0, 0.25f, 0.1f, 0, -0.08f);
+        addPaddle(pf, -0.5f, 0, 0.25f, 0.1f, 0, -0.08f);
         gameState.dt = FRAME;
         stepPaddles();
     }
@@ -25,7 +25,6 @@ struct SteeringTest : testing::Test {
         for (Key key :
              {KeyLeft, KeyRight, KeyA, KeyD, KeyPadLeft, KeyPadRight, KeyStickLeft, KeyStickRight})
             keyDown[key] = 0;
-        resetSteering();
     }
     // Frames of play with `key` held; returns the paddle's x after them.
     float hold(Key key, int frames, float dt = FRAME) {
@@ -33,7 +32,7 @@ struct SteeringTest : testing::Test {
         gameState.dt = dt;
         for (int i = 0; i < frames; ++i) stepPaddles();
         keyDown[key] = 0;
-        return paddles[0].x;
+        return pf.paddles[0].x;
     }
 };
 
@@ -109,33 +108,33 @@ TEST_F(SteeringTest, StopsAtTheEndsOfTheMousesTravel) {
         EXPECT_FLOAT_EQ(hold(c.key, 120), c.end);
         EXPECT_FLOAT_EQ(hold(c.key, 10), c.end) << "held on at the end";
         // The collision line goes just past the wall, as with the mouse.
-        const Segment& line = segments[paddles[0].segment];
+        const Segment& line = pf.segments[pf.paddles[0].segment];
         EXPECT_FLOAT_EQ(c.key == KeyLeft ? line.x1 : line.x2, c.end + (c.end < 0 ? -0.15f : 0.15f));
     }
 }
 
 TEST_F(SteeringTest, KeysTakeTheMouseStartAndStayWhenReleased) {
-    float start = paddles[0].x;
+    float start = pf.paddles[0].x;
     float moved = hold(KeyRight, 12);  // a fifth of a second
     EXPECT_GT(moved, start + 0.2f);
     EXPECT_LT(moved, start + STEER_TOP_SPEED * 0.2f);
     gameState.dt = FRAME;
     for (int i = 0; i < 5; ++i) stepPaddles();
-    EXPECT_EQ(paddles[0].x, moved) << "released, the paddle stays where the keys left it";
-    EXPECT_EQ(sprites[paddles[0].sprite].frame, 2);
+    EXPECT_EQ(pf.paddles[0].x, moved) << "released, the paddle stays where the keys left it";
+    EXPECT_EQ(pf.sprites[pf.paddles[0].sprite].frame, 2);
 }
 
 TEST_F(SteeringTest, TheMouseTakesOverAtItsFirstMotion) {
     float moved = hold(KeyLeft, 20);
     gameState.cursorX = 401;  // a pixel is motion
     stepPaddles();
-    EXPECT_FLOAT_EQ(paddles[0].x, mapCursorToPaddleX(401));
-    EXPECT_NE(paddles[0].x, moved);
+    EXPECT_FLOAT_EQ(pf.paddles[0].x, mapCursorToPaddleX(401));
+    EXPECT_NE(pf.paddles[0].x, moved);
     // And the keys go on from where the mouse put the paddle.
     keyDown[KeyRight] = 1;
     stepPaddles();
-    EXPECT_GT(paddles[0].x, mapCursorToPaddleX(401));
-    EXPECT_LT(paddles[0].x, mapCursorToPaddleX(401) + STEER_TOP_SPEED * FRAME);
+    EXPECT_GT(pf.paddles[0].x, mapCursorToPaddleX(401));
+    EXPECT_LT(pf.paddles[0].x, mapCursorToPaddleX(401) + STEER_TOP_SPEED * FRAME);
 }
 
 TEST_F(SteeringTest, UnderTheMenuThePaddleStandsWhereTheKeysLeftIt) {
@@ -149,7 +148,7 @@ TEST_F(SteeringTest, UnderTheMenuThePaddleStandsWhereTheKeysLeftIt) {
     gameState.cursorX = gameState.savedCursorX;  // put back as the menu closes
     gameState.dt = FRAME;
     stepPaddles();
-    EXPECT_EQ(paddles[0].x, moved);
+    EXPECT_EQ(pf.paddles[0].x, moved);
 }
 
 // Without a steering key the paddle is exactly where the mouse puts it.
@@ -157,7 +156,7 @@ TEST_F(SteeringTest, WithoutKeysTheMouseAloneSteers) {
     for (int cursor : {0, 123, 400, 799, 800}) {
         gameState.cursorX = cursor;
         stepPaddles();
-        EXPECT_EQ(paddles[0].x, mapCursorToPaddleX(cursor)) << cursor;
+        EXPECT_EQ(pf.paddles[0].x, mapCursorToPaddleX(cursor)) << cursor;
     }
 }
 }  // namespace

@@ -38,11 +38,11 @@ uint32_t bits(float f) {
 }
 
 // Empty when both sweeps give the same result and the same answer, bit for bit.
-std::string compareSweeps(const Ball& ball, float dx, float dy) {
+std::string compareSweeps(const Playfield& pf, const Ball& ball, float dx, float dy) {
     BallHit fast{-1, -1, -7.0f, -7.0f};
     BallHit oracle = fast;
-    bool fastHit = sweepBall(ball, dx, dy, &fast);
-    bool oracleHit = sweepBallReference(ball, dx, dy, &oracle);
+    bool fastHit = sweepBall(pf.segments, ball, dx, dy, &fast);
+    bool oracleHit = sweepBallReference(pf.segments, ball, dx, dy, &oracle);
     if (fastHit == oracleHit && fast.rimPoint == oracle.rimPoint &&
         fast.segment == oracle.segment && bits(fast.x) == bits(oracle.x) &&
         bits(fast.y) == bits(oracle.y)) {
@@ -54,57 +54,57 @@ std::string compareSweeps(const Ball& ball, float dx, float dy) {
         << fast.x << ", " << fast.y << "); plain " << oracleHit << " rim " << oracle.rimPoint
         << " segment " << oracle.segment << " at (" << oracle.x << ", " << oracle.y << "); move ("
         << dx << ", " << dy << ") from rim 0 (" << ball.rim[0].x << ", " << ball.rim[0].y
-        << ") over " << segments.count << " segments";
+        << ") over " << pf.segments.count << " segments";
     return out.str();
 }
 
-void addRandomSegment(Random& r) {
+void addRandomSegment(Playfield& pf, Random& r) {
     float x = r.coordinate();
     float y = r.coordinate();
     float length = r.chance(0.5) ? static_cast<float>(r.below(8)) / 16.0f : r.uniform(0, 0.6f);
     switch (r.below(4)) {
         case 0:
-            addSegment(x, y, x + length, y);
+            addSegment(pf.segments, x, y, x + length, y);
             break;
         case 1:
-            addSegment(x, y, x, y - length);
+            addSegment(pf.segments, x, y, x, y - length);
             break;
         case 2:
-            addSegment(x, y, x + r.uniform(-0.4f, 0.4f), y + r.uniform(-0.4f, 0.4f));
+            addSegment(pf.segments, x, y, x + r.uniform(-0.4f, 0.4f), y + r.uniform(-0.4f, 0.4f));
             break;
         default:
-            addSegment(x, y, x, y);  // a point
+            addSegment(pf.segments, x, y, x, y);  // a point
             break;
     }
 }
 
 // Bricks on a grid (edges meeting or overlapping) or scattered, plus loose
 // segments of every slope, up to a full table.
-void buildRandomField(Random& r) {
+void buildRandomField(Playfield& pf, Random& r) {
     int brickCount = r.below(256);
     bool grid = r.chance(0.5);
     float columnStep = r.chance(0.5) ? 0.17f : 0.12f;
     for (int i = 0; i < brickCount; ++i) {
         float x = grid ? -0.9f + columnStep * static_cast<float>(i % 11) : r.uniform(-1, 1);
         float y = grid ? 0.8f - 0.07f * static_cast<float>(i / 11) : r.uniform(-0.9f, 0.85f);
-        addBrick(x, y, 1, r.below(3));
+        addBrick(pf, x, y, 1, r.below(3));
     }
-    int loose = r.below(segments.capacity - segments.count + 1);
+    int loose = r.below(pf.segments.capacity - pf.segments.count + 1);
     if (r.chance(0.7)) loose = std::min(loose, 12);
-    for (int i = 0; i < loose; ++i) addRandomSegment(r);
+    for (int i = 0; i < loose; ++i) addRandomSegment(pf, r);
 }
 
 // Rim points where play puts them, or with one of them exactly on a stored
 // segment's end point or line.
-void placeRimPoints(Random& r, Ball& ball) {
+void placeRimPoints(const Playfield& pf, Random& r, Ball& ball) {
     ball.x = r.coordinate();
     ball.y = r.coordinate();
     for (int k = 0; k < 8; ++k) {
         float theta = static_cast<float>(k) * 2.0f * 3.14159265f / 8.0f;
         ball.rim[k] = RimPoint{ball.x + 0.03f * std::sin(theta), ball.y + 0.03f * std::cos(theta)};
     }
-    if (segments.count == 0 || r.chance(0.5)) return;
-    const Segment& s = segments[r.below(segments.count)];
+    if (pf.segments.count == 0 || r.chance(0.5)) return;
+    const Segment& s = pf.segments[r.below(pf.segments.count)];
     RimPoint& rim = ball.rim[r.below(8)];
     switch (r.below(3)) {
         case 0:
@@ -120,7 +120,7 @@ void placeRimPoints(Random& r, Ball& ball) {
 }
 
 // The displacement updateBall makes, for frames from none to long stalls.
-void pickMove(Random& r, const Ball& ball, float* dx, float* dy) {
+void pickMove(const Playfield& pf, Random& r, const Ball& ball, float* dx, float* dy) {
     static const float frameTimes[] = {0.0f, 1.0f / 60, 1.0f / 30, 0.1f, 0.5f, 3.0f, 60.0f, 1e30f};
     float dt = r.chance(0.6) ? r.uniform(0, 0.05f) : frameTimes[r.below(std::size(frameTimes))];
     float angle = r.chance(0.25) ? static_cast<float>(r.below(8)) * 0.785398163f
@@ -133,8 +133,8 @@ void pickMove(Random& r, const Ball& ball, float* dx, float* dy) {
     *dx = dirX * speed * 100.0f * dt;
     *dy = dirY * speed * 100.0f * dt;
     // A path ending exactly on a segment's end point.
-    if (segments.count > 0 && r.chance(0.1)) {
-        const Segment& s = segments[r.below(segments.count)];
+    if (pf.segments.count > 0 && r.chance(0.1)) {
+        const Segment& s = pf.segments[r.below(pf.segments.count)];
         *dx = s.x2 - ball.rim[7].x;
         *dy = s.y2 - ball.rim[7].y;
     }
@@ -142,25 +142,26 @@ void pickMove(Random& r, const Ball& ball, float* dx, float* dy) {
 
 class SweepDifferentialTest : public ::testing::Test {
 protected:
-    void SetUp() override { resetPlayfield(); }
-    void TearDown() override { resetPlayfield(); }
+    Playfield pf{};
+    void SetUp() override { resetGameState(); }
+    void TearDown() override { resetGameState(); }
 };
 
 TEST_F(SweepDifferentialTest, RandomFieldsGiveThePlainSweepsAnswer) {
     Random r(20240611);
     int hits = 0;
     for (int field = 0; field < 400; ++field) {
-        resetPlayfield();
-        buildRandomField(r);
+        resetPlayfield(pf);
+        buildRandomField(pf, r);
         Ball ball{};
         for (int c = 0; c < 30; ++c) {
-            placeRimPoints(r, ball);
+            placeRimPoints(pf, r, ball);
             float dx, dy;
-            pickMove(r, ball, &dx, &dy);
-            std::string difference = compareSweeps(ball, dx, dy);
+            pickMove(pf, r, ball, &dx, &dy);
+            std::string difference = compareSweeps(pf, ball, dx, dy);
             ASSERT_EQ(difference, "") << "field " << field << ", case " << c;
             BallHit hit;
-            hits += sweepBall(ball, dx, dy, &hit);
+            hits += sweepBall(pf.segments, ball, dx, dy, &hit);
         }
     }
     // Misses sweep all eight paths, hits stop early: both must be well represented.
@@ -174,30 +175,30 @@ TEST_F(SweepDifferentialTest, PlayedFramesGiveThePlainSweepsAnswer) {
     Random r(7);
     int answered = 0;
     for (int game = 0; game < 10; ++game) {
-        resetPlayfield();
+        resetPlayfield(pf);
         for (int i = 0; i < 255; ++i) {
-            addBrick(-0.9f + 0.18f * static_cast<float>(i % 11),
+            addBrick(pf, -0.9f + 0.18f * static_cast<float>(i % 11),
                      0.8f - 0.06f * static_cast<float>(i / 11), 1 + r.below(3), r.below(3));
         }
-        addLevelFrame(0);
-        syncBallSprites();
-        for (int frame = 0; frame < 400 && balls.count > 0; ++frame) {
+        addLevelFrame(pf, 0);
+        syncBallSprites(pf);
+        for (int frame = 0; frame < 400 && pf.balls.count > 0; ++frame) {
             gameState.lives = 99;
             gameState.ballLaunched = !r.chance(0.05);
             gameState.dt = r.chance(0.05) ? r.uniform(0.2f, 2.0f) : r.uniform(0, 0.05f);
-            placePaddle(0, r.uniform(-1, 1), -0.85f);
-            const Ball& ball = balls[0];
+            placePaddle(pf, 0, r.uniform(-1, 1), -0.85f);
+            const Ball& ball = pf.balls[0];
             float dx = 0, dy = 0;
             if (gameState.ballLaunched) {
                 dx = ball.dirX * ball.speed * 100.0f * gameState.dt;
                 dy = ball.dirY * ball.speed * 100.0f * gameState.dt;
             }
-            std::string difference = compareSweeps(ball, dx, dy);
+            std::string difference = compareSweeps(pf, ball, dx, dy);
             ASSERT_EQ(difference, "") << "game " << game << ", frame " << frame;
             BallHit hit;
-            answered += sweepBall(ball, dx, dy, &hit);
-            updateBall(0);
-            syncBallSprites();
+            answered += sweepBall(pf.segments, ball, dx, dy, &hit);
+            updateBall(pf, 0);
+            syncBallSprites(pf);
         }
     }
     EXPECT_GT(answered, 100);

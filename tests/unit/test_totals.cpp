@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/game_state.h"
+#include "game/rules.h"
 #include "game/totals.h"
 #include "recorder.h"
 #include "temp_dir.h"

@@ -261,7 +261,7 @@ TEST(Pictures, ToughBrickCracksMoreWithEveryHit) {
     EXPECT_LT(visibleBox(p, 2, 3).count, visibleBox(p, 0, 3).count) << "chipped corners";
 }
 
-TEST(Pictures, CapsulesReadAsSlowAndFast) {
+TEST(Pictures, BonusesReadAsSlowAndFast) {
     struct Case {
         const char* name;
         bool warm;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/game_state.h"
+#include "game/rules.h"
 #include "game/totals.h"
 #include "platform/files.h"
 #include "platform/text_file.h"
