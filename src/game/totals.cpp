@@ -109,7 +109,7 @@ std::string describeSaveError(int error) {
             break;
     }
     std::string text = plain ? std::string(plain) + " (" : std::string("(");
-    return text + std::strerror(error) + ")";
+    return text + describeFileError(error) + ")";
 }
 
 void saveFailed(const std::string& reason, bool quiet) {

@@ -10,6 +10,11 @@
 // Returns false (the old file untouched, errno saying why) when any step fails.
 bool replaceFileAtomically(const char* path, const char* data, size_t length);
 
+// The words for an errno these functions failed with: the system's, or the
+// back end's own where it knows more (the browser's store says what it
+// refused).
+std::string describeFileError(int error);
+
 // Removes the temporary files that replaceFileAtomically(path) leaves behind
 // when the process is killed mid-write. A temporary another process is
 // writing at that moment would go too, so call it only while holding the

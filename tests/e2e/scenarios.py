@@ -797,13 +797,27 @@ MID_LEVEL = [(0.0, -0.3, 1, 0), (-0.9, 0.8, 1, 0)]
 MID_LEVEL_SAVED = (b"105 4", b"115 4")
 
 
+def end_session(s, game):
+    """Logoff or shutdown under Wine: wineboot sends every window
+    WM_QUERYENDSESSION and WM_ENDSESSION, as Windows does before it ends the
+    programs; the game must have saved when its answer is given. Wine leaves
+    the game running afterwards: it is closed then, and must add nothing more."""
+    env = dict(s.env(), WINEPREFIX=s.args.wine_prefix, WINEDEBUG="-all")
+    subprocess.run([s.args.wine, "wineboot", "--end-session"], env=env, timeout=60, check=True)
+    check(s.read("Scores.ini") in MID_LEVEL_SAVED,
+          "after the end of the session Scores.ini holds %r, expected the run in it" % s.read("Scores.ini"))
+    if game.running():
+        game.close_window()
+
+
 def close_window_keeps(args):
-    """Closing the window (or SIGTERM, SIGINT, SIGHUP) in the middle of a level
-    ends with code 0 and keeps the run in Scores.ini."""
+    """Closing the window (or SIGTERM, SIGINT, SIGHUP, or on Windows the end of
+    the session) in the middle of a level ends with code 0 and keeps the run
+    in Scores.ini."""
     with Session(args, "close_window_keeps", video=(800, 600)) as s:
         s.use_tones()
         s.use_levels([MID_LEVEL])
-        endings = ("close",) if args.wine else ("close", "sigterm", "sigint", "sighup")
+        endings = ("close", "end_session") if args.wine else ("close", "sigterm", "sigint", "sighup")
         for ending in endings:
             s.write("Scores.ini", "100 3")
             game = s.start()
@@ -811,6 +825,8 @@ def close_window_keeps(args):
             break_brick_mid_level(s, game)
             if ending == "close":
                 game.close_window()
+            elif ending == "end_session":
+                end_session(s, game)
             else:
                 game.proc.send_signal(getattr(signal, ending.upper()))
             code = game.wait_exit()

@@ -1412,6 +1412,201 @@ scenarios.store_full = {
   },
 };
 
+// The page's store as Emscripten's IDBFS keeps it: one IndexedDB database
+// named after the save folder, one record per file.
+const STORE = {database: '/save', version: 21, table: 'FILE_DATA', scores: '/save/Scores.ini'};
+
+// Puts a record under `key`, its time "now" when given as null.
+function putStoreRecord(page, key, {timestamp, mode, text}) {
+  return page.evaluate((store, key, timestamp, mode, text) => new Promise((resolve, reject) => {
+    const open = indexedDB.open(store.database, store.version);
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const db = open.result;
+      const transaction = db.transaction([store.table], 'readwrite');
+      transaction.objectStore(store.table).put({
+        timestamp: timestamp === null ? new Date() : timestamp, mode,
+        contents: new TextEncoder().encode(text)}, key);
+      transaction.oncomplete = () => { db.close(); resolve(); };
+      transaction.onerror = () => reject(transaction.error);
+    };
+  }), STORE, key, timestamp, mode, text);
+}
+
+// The record under `key` written out whole (its time, mode and bytes), or null.
+function storeRecordText(page, key) {
+  return page.evaluate((store, key) => new Promise((resolve, reject) => {
+    const open = indexedDB.open(store.database, store.version);
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const db = open.result;
+      const request = db.transaction([store.table]).objectStore(store.table).get(key);
+      request.onerror = () => reject(request.error);
+      request.onsuccess = () => {
+        db.close();
+        const r = request.result;
+        if (r === undefined) return resolve(null);
+        const time = r.timestamp instanceof Date ? `date ${r.timestamp.getTime()}` :
+                                                   JSON.stringify(r.timestamp);
+        const bytes = ArrayBuffer.isView(r.contents) ? Array.from(r.contents).join(',') :
+                                                       JSON.stringify(r.contents);
+        resolve(`${time} mode ${r.mode} bytes ${bytes}`);
+      };
+    };
+  }), STORE, key);
+}
+
+// A fresh browser context of its own: a store nobody has used.
+async function gameInNewContext(game, scenario, url) {
+  const context = await game.page.browser().createBrowserContext();
+  const other = new Game(scenario, await context.newPage());
+  other.font = game.font;
+  await other.page.setViewport({width: WIDTH, height: HEIGHT + 32});
+  await other.open(url);
+  return other;
+}
+
+async function dialogWithin(game, label, limitMs = 15000) {
+  const deadline = Date.now() + limitMs;
+  for (;;) {
+    const dialog = await game.dialog();
+    if (dialog) return dialog;
+    check(Date.now() < deadline, `no dialog ${label}`);
+    await game.frames(5);
+  }
+}
+
+// Records of Scores.ini the game never writes, as a damaged store holds them.
+const DAMAGED_RECORDS = [
+  {name: 'string-time', record: {timestamp: 'yesterday', mode: 0o100666, text: '100 5'},
+   problem: /Scores\.ini has the time "yesterday", which is no time/},
+  {name: 'folder-mode', record: {timestamp: null, mode: 0o40777, text: '100 5'},
+   problem: /Scores\.ini is a folder/},
+];
+
+scenarios.store_damaged = {
+  about: 'a damaged Scores.ini record in the store: the start-up dialog names it, the game ' +
+      'plays, Exit gives the dialog with the reason and ends, and the record is left as it was',
+  edit: midLevel,
+  async run(game, scenario, args, url) {
+    for (const c of DAMAGED_RECORDS) {
+      const other = await gameInNewContext(game, scenario, url);
+      await putStoreRecord(other.page, STORE.scores, c.record);
+      const before = await storeRecordText(other.page, STORE.scores);
+      await other.page.reload();
+      const opened = await dialogWithin(other, `at start-up with the ${c.name} record`);
+      check(opened.caption === 'Error' && c.problem.test(opened.text) &&
+            /cannot be read/.test(opened.text) && /left as they are/.test(opened.text),
+            `${c.name}: the start-up dialog reads ${JSON.stringify(opened)}`);
+      await other.pageShot(`${c.name}-start`);
+      await other.pressOk();
+      await other.page.waitForSelector('body[data-state="playing"]', {timeout: 10000});
+      const framesBefore = await other.page.evaluate(() => Quorvex.frameCount);
+      const score = await breakFirstBrick(other);
+      check(score > 0, `${c.name}: the game did not play`);
+      await other.escape();
+      await other.frames(25);
+      await other.clickButton('Exit');
+      const exit = await dialogWithin(other, `after Exit with the ${c.name} record`);
+      check(exit.caption === 'Error' &&
+            /^Could not save the totals to Scores\.ini: /.test(exit.text) && c.problem.test(exit.text),
+            `${c.name}: after Exit the dialog reads ${JSON.stringify(exit)}`);
+      await other.pageShot(`${c.name}-exit`);
+      await other.pressOk();
+      await other.page.waitForSelector('body[data-state="ended"]', {timeout: 10000});
+      const presented = await other.page.evaluate(() => Quorvex.frameCount) - framesBefore;
+      check(presented > 30, `${c.name}: only ${presented} frames were presented in play`);
+      const after = await storeRecordText(other.page, STORE.scores);
+      check(after === before, `${c.name}: the record changed from ${before} to ${after}`);
+      check(other.errors.length === 0, `${c.name}: errors in the page: ${other.errors.join('; ')}`);
+      log(`${c.name}: named at start-up and at Exit, left as it was`);
+      await other.page.browserContext().close();
+    }
+  },
+};
+
+// Ways a shown tab goes without being hidden first.
+const TAB_ENDINGS = [
+  {name: 'closed', async end(game, scenario, url) {
+    const context = game.page.browserContext();
+    const closed = new Promise(resolve => game.page.once('close', resolve));
+    await game.page.close({runBeforeUnload: true});
+    await closed;
+    const again = new Game(scenario, await context.newPage());
+    again.font = game.font;
+    await again.page.setViewport({width: WIDTH, height: HEIGHT + 32});
+    await again.open(url);
+    return again;
+  }},
+  {name: 'reloaded', async end(game) {
+    await game.page.reload();
+    await game.page.waitForSelector('body[data-state="playing"]', {timeout: 30000});
+    await game.frames(3);
+    return game;
+  }},
+];
+
+scenarios.tab_closed_keeps = {
+  about: 'a tab closed or reloaded mid-level while shown keeps the run: opened again, the ' +
+      'Scores panel shows it',
+  edit: midLevel,
+  async run(game, scenario, args, url) {
+    for (const ending of TAB_ENDINGS) {
+      const other = await gameInNewContext(game, scenario, url);
+      const score = await breakFirstBrick(other);
+      const state = await other.page.evaluate(() => [document.visibilityState, Quorvex.savesStored]);
+      check(state[0] === 'visible' && state[1] === 0,
+            `${ending.name}: before the end the page was ${state[0]} with ${state[1]} saves`);
+      const again = await ending.end(other, scenario, url);
+      await again.clickButton('Scores');
+      const kept = await again.shot(`scores-after-${ending.name}`);
+      const totals = [readNumber(kept, again.font, PANEL.score), readNumber(kept, again.font, PANEL.bricks)];
+      check(totals[0] === score && totals[1] === 1,
+            `${ending.name}: opened again the panel shows ${totals.join(' and ')}, expected ` +
+            `${score} and 1`);
+      check(again.errors.length === 0 && other.errors.length === 0,
+            `${ending.name}: errors in the page: ${[...other.errors, ...again.errors].join('; ')}`);
+      log(`${ending.name}: the run of ${score} points kept`);
+      await again.page.browserContext().close();
+    }
+  },
+};
+
+scenarios.store_persist_refused = {
+  about: 'the first save asks the browser to keep the store for good, and only that one; a ' +
+      'refusal changes nothing: the totals are kept across a reload',
+  edit: midLevel,
+  beforeLoad: () => {
+    window.persistAsked = 0;
+    if (!navigator.storage) return;
+    navigator.storage.persist = () => {
+      ++window.persistAsked;
+      return Promise.resolve(false);
+    };
+  },
+  async run(game) {
+    const asked = () => game.page.evaluate(() => [window.persistAsked, Quorvex.savesStored]);
+    let [times, saves] = await asked();
+    check(times === 0 && saves === 0, `before any save the page asked ${times} times`);
+    await game.page.keyboard.press('KeyM');  // the sound choice is the first save
+    const deadline = Date.now() + 15000;
+    while ((await asked())[1] === 0) {
+      check(Date.now() < deadline, 'the sound choice was not stored');
+      await game.frames(5);
+    }
+    [times, saves] = await asked();
+    check(times === 1, `at the first save the page asked ${times} times`);
+    const score = await breakFirstBrick(game);
+    await exitFromPlay(game);
+    [times, saves] = await asked();
+    check(times === 1 && saves === 2, `after Exit: asked ${times} times, ${saves} saves stored`);
+    const [keptScore, keptBricks] = await totalsAfterReload(game);
+    check(keptScore === score && keptBricks === 1,
+          `refused, the totals after the reload are ${keptScore} and ${keptBricks}, expected ` +
+          `${score} and 1`);
+  },
+};
+
 // How sharply the labels of the HUD are drawn: for each character, the mean
 // strength of its colour on the pixels its glyph inks, less that on the
 // pixels just around them. A picture scaled on its way to the screen smears

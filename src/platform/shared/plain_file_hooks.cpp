@@ -7,3 +7,7 @@ void beforeFileLock() {}
 bool afterFileReplaced(const char*) {
     return true;
 }
+
+const char* hookErrorText(int) {
+    return nullptr;
+}

@@ -88,6 +88,11 @@ bool replaceFileAtomically(const char* path, const char* data, size_t length) {
     return afterFileReplaced(path);
 }
 
+std::string describeFileError(int error) {
+    const char* own = hookErrorText(error);
+    return own ? own : std::strerror(error);
+}
+
 FILE* openRegularFile(const char* path) {
     // O_NONBLOCK so that opening a FIFO with no writer returns instead of waiting.
     int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);

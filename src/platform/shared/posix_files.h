@@ -11,3 +11,7 @@ void beforeFileLock();
 // replaceFileAtomically calls it once the new file is in place. False (errno
 // set) fails the replace: the file may not outlast the process.
 bool afterFileReplaced(const char* path);
+
+// The back end's own words for `error` when its afterFileReplaced failed
+// with it, or null: describeFileError gives the system's then.
+const char* hookErrorText(int error);

@@ -7,13 +7,19 @@
 #include <cstdio>
 
 #include "core/game_state.h"
+#include "platform/web/page_session.h"
 
 namespace {
 GLFWwindow* gameWindow = nullptr;
 bool fullScreenWanted = false;
 int requestedBitsPerPixel = 0;
 uint32_t requestedWidth = 0, requestedHeight = 0;
+void (*sessionDispatch)(const Message&) = nullptr;
 }  // namespace
+
+void dispatchAtOnce(const Message& message) {
+    if (sessionDispatch) sessionDispatch(message);
+}
 
 EM_JS(void, pageShowCanvas, (), { Quorvex.showCanvas(); });
 EM_JS(void, pageDrawingSize, (int width, int height, int* drawnWidth, int* drawnHeight), {
@@ -64,6 +70,7 @@ bool createGameWindow(const char* title, uint32_t width, uint32_t height,
         return false;
     }
     glfwMakeContextCurrent(gameWindow);
+    sessionDispatch = dispatch;
     if (dispatch) dispatch(Message{MsgCreate, KeyNone});
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "platform/win32/game_folder.h"
@@ -121,6 +122,10 @@ int writeFailure(DWORD error) {
     }
 }
 }  // namespace
+
+std::string describeFileError(int error) {
+    return std::strerror(error);
+}
 
 bool replaceFileAtomically(const char* path, const char* data, size_t length) {
     std::string temporary;

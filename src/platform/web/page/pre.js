@@ -31,6 +31,8 @@ var Quorvex = {
   relative: false,
   touch: null,
   ended: false,
+  // Once the program may be called (its runtime is up).
+  runtimeReady: false,
 
   queueEvent: function(kind, key) {
     Quorvex.queue.push([kind, key]);
@@ -255,12 +257,38 @@ var Quorvex = {
 
   // A hidden page may be closed or thrown away without another word: the
   // run is saved now.
-  onPageHide: function() {
+  onHidden: function() {
     if (!Quorvex.ended) Quorvex.queueEvent(Quorvex.SAVE_RUN, 0);
   },
 
+  // The page goes (closed, reloaded, left) or is put aside for later.
+  onPageHide: function() {
+    Quorvex.saveAtOnce();
+    Quorvex.onHidden();
+  },
+
+  // A tab closed or reloaded while shown gets no turn of its loop after
+  // these events, only the events themselves: the game saves the run while
+  // the event is handled, the store written without waiting for its answer.
+  // Both events come on a close; the second finds nothing left to save.
+  saveAtOnce: function() {
+    if (Quorvex.ended || !Quorvex.runtimeReady) return;
+    // A store under way holds the run already, in the folder's copy: it is
+    // written once more at once, as the answer would come too late.
+    if (Quorvex.storeBusy === 'store') {
+      Quorvex.LASTING_FILES.forEach(function(name) {
+        var kept = Quorvex.SAVE_FOLDER + '/' + name;
+        if (FS.analyzePath(kept).exists) Quorvex.storeAtOnce(kept);
+      });
+      return;
+    }
+    // Reading the store back meanwhile would put the older copy over this save.
+    if (Quorvex.storeBusy === 'load') Quorvex.savedWhileLoading = true;
+    Module['_pageSaveRunAtOnce']();
+  },
+
   onVisibilityChange: function() {
-    if (document.hidden) Quorvex.onPageHide();
+    if (document.hidden) Quorvex.onHidden();
     if (document.hidden && Quorvex.wakeOnHide) Quorvex.wakeOnHide();
     // Shown again: the waiting loop looks at the page once more.
     if (!document.hidden && Quorvex.wakeOnEvent) Quorvex.wakeOnEvent();
@@ -479,9 +507,15 @@ var Quorvex = {
         before[kept] = {data: FS.readFile(kept), time: FS.stat(kept).mtime.getTime()};
       }
     });
+    Quorvex.savedWhileLoading = false;
     return Quorvex.syncStore(true).then(function(error) {
+      // A save made at once while the store was read is in the store, and
+      // the copy just read may be older: read once more.
+      if (!error && Quorvex.savedWhileLoading) return Quorvex.syncStore(true);
+      return error;
+    }).then(function(error) {
       // What cannot be read back must not be written over.
-      if (error) Quorvex.lastingStore = false;
+      if (error) Quorvex.storeUnusable(error);
       if (error) console.error('Quorvex: the kept files could not be read again: ' + error);
       try {
         Object.keys(before).forEach(function(kept) {
@@ -495,11 +529,16 @@ var Quorvex = {
     });
   },
 
-  // FS.syncfs as a promise of its error (null when it went well). A store
-  // that throws, or never calls back (a damaged record can do either), is
-  // an error too: the game must not wait for good, and the store is not
-  // used again, so what it holds stays as it is.
+  // The save folder's store as a promise of its error (null when it went
+  // well). A store that throws, or never calls back, is an error too: the
+  // game must not wait for good, and the store is not used again, so what it
+  // holds stays as it is. Before it is read, its records are looked at: one
+  // the game never writes (a damaged one) is named and the store left alone.
   STORE_WAIT_MILLISECONDS: 5000,
+  // 'load' or 'store' while one is under way.
+  storeBusy: null,
+  // What made the store unusable, for the dialog of the next save.
+  storeProblem: '',
 
   syncStore: function(populate) {
     return new Promise(function(resolve) {
@@ -508,21 +547,131 @@ var Quorvex = {
         if (settled) return;
         settled = true;
         clearTimeout(timer);
+        Quorvex.storeBusy = null;
         resolve(error || null);
       }
       function broken(error) {
-        Quorvex.lastingStore = false;
+        Quorvex.storeUnusable(error);
         finish(error);
       }
+      function sync() {
+        try {
+          // A refusal it reports (a full store) may pass; the store is used again.
+          IDBFS.syncfs(Quorvex.storeMount, populate, function(error) {
+            finish(error && !(error instanceof Error) ? new Error(String(error)) : error);
+          });
+        } catch (e) {
+          broken(e);
+        }
+      }
+      Quorvex.storeBusy = populate ? 'load' : 'store';
       var timer = setTimeout(function() {
         broken(new Error('the browser\'s store did not answer'));
       }, Quorvex.STORE_WAIT_MILLISECONDS);
+      if (!populate) return sync();
+      Quorvex.checkStore().then(function(problem) {
+        if (settled) return;
+        if (problem) broken(problem);
+        else sync();
+      });
+    });
+  },
+
+  storeUnusable: function(error) {
+    Quorvex.lastingStore = false;
+    Quorvex.storeProblem = error.message || String(error);
+  },
+
+  // A promise of what is wrong with the store's records (an Error naming the
+  // first one), or null.
+  checkStore: function() {
+    return new Promise(function(resolve) {
+      function failed(error) {
+        resolve(error instanceof Error ? error : new Error(String(error)));
+      }
       try {
-        FS.syncfs(populate, finish);
+        IDBFS.getDB(Quorvex.storeMount.mountpoint, function(error, db) {
+          if (error) return failed(error);
+          try {
+            var request = db.transaction([IDBFS.DB_STORE_NAME], 'readonly')
+                .objectStore(IDBFS.DB_STORE_NAME).openCursor();
+            request.onsuccess = function() {
+              var cursor = request.result;
+              if (!cursor) return resolve(null);
+              var problem = Quorvex.recordProblem(cursor.key, cursor.value);
+              if (problem) return resolve(new Error(problem));
+              cursor.continue();
+            };
+            request.onerror = function(e) {
+              e.preventDefault();
+              failed(request.error || 'the store could not be read');
+            };
+          } catch (e) {
+            failed(e);
+          }
+        });
       } catch (e) {
-        broken(e);
+        failed(e);
       }
     });
+  },
+
+  // What keeps a record from being a file the page stores: its file, its
+  // time (the store tells changed files by it) and its bytes. IDBFS would
+  // throw on some inside its own callbacks, or put a folder or a file
+  // outside the save folder in their place.
+  recordProblem: function(key, value) {
+    var prefix = Quorvex.SAVE_FOLDER + '/';
+    if (typeof key !== 'string' || key.indexOf(prefix) !== 0) {
+      return 'a record names ' + Quorvex.describeValue(key) + ', outside the game\'s folder';
+    }
+    var name = key.substring(prefix.length);
+    if (!value || typeof value !== 'object') return name + ' holds no file';
+    var time = value.timestamp;
+    if (!(time instanceof Date) || !isFinite(time.getTime())) {
+      return name + ' has the time ' + Quorvex.describeValue(time) + ', which is no time';
+    }
+    if (typeof value.mode !== 'number') return name + ' has no file mode';
+    if (FS.isDir(value.mode)) return name + ' is a folder, where the game keeps only files';
+    if (!FS.isFile(value.mode)) return name + ' is no plain file';
+    if (!ArrayBuffer.isView(value.contents)) return name + ' holds no bytes';
+    return null;
+  },
+
+  describeValue: function(value) {
+    try {
+      var text = value instanceof Date ? 'an invalid date' :
+          typeof value === 'string' ? JSON.stringify(value) :
+          value === undefined ? 'none' : typeof value === 'object' ? JSON.stringify(value) :
+          String(value);
+      return text.length > 40 ? text.substring(0, 40) + '...' : text;
+    } catch (e) {
+      return typeof value;
+    }
+  },
+
+  // Writes the folder's copy of one file into the store at once, as IDBFS
+  // keeps it, without waiting for the answer: for a page that is closing.
+  // 1 when asked of the store, otherwise as saveLastingFiles.
+  storeAtOnce: function(path) {
+    Quorvex.saveError = '';
+    if (!Quorvex.lastingStore) return Quorvex.noStore();
+    try {
+      var lookup = FS.lookupPath(path);
+      var stat = FS.stat(lookup.path);
+      var db = IDBFS.dbs[Quorvex.storeMount.mountpoint];
+      if (!db) throw new Error('the store is not open');
+      Quorvex.askToPersist();
+      var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+      transaction.objectStore(IDBFS.DB_STORE_NAME).put({
+        timestamp: stat.mtime, mode: stat.mode,
+        contents: MEMFS.getFileDataAsTypedArray(lookup.node)}, lookup.path);
+      if (transaction.commit) transaction.commit();
+      ++Quorvex.savesStoredAtOnce;
+      return 1;
+    } catch (e) {
+      return Quorvex.storeRefused(e);
+    }
   },
 
   // Asked once, at the first save: without it the browser may clear the
@@ -542,31 +691,43 @@ var Quorvex = {
     }
   },
 
-  // Why the last save failed, for the console.
+  // Why the last save failed, in the browser's words, for the game's dialog.
   saveError: '',
-  // Saves the store has taken so far, for the page's tests.
+  // Saves the store has taken so far, and those written at once on a close,
+  // for the page's tests.
   savesStored: 0,
+  savesStoredAtOnce: 0,
 
-  // 1 when stored, 0 when the store refused (saveError says why), -1 when it
-  // had no room, -2 when there is no store.
+  noStore: function() {
+    Quorvex.saveError = Quorvex.storeProblem ?
+        'the store this browser keeps for the game cannot be used: ' + Quorvex.storeProblem :
+        'this browser keeps no files for the page';
+    console.error('Quorvex: the totals could not be kept: ' + Quorvex.saveError);
+    return -2;
+  },
+
+  storeRefused: function(error) {
+    var full = error.name === 'QuotaExceededError';
+    Quorvex.saveError = (full ? '' : 'the browser\'s store refused it: ') +
+        (error.message || String(error));
+    console.error('Quorvex: the totals could not be kept: ' + Quorvex.saveError);
+    return full ? -1 : 0;
+  },
+
+  // 1 when stored, 0 when the store refused, -1 when it had no room, -2 when
+  // there is no store (saveError says why).
   saveLastingFiles: function() {
     Quorvex.saveError = '';
-    if (!Quorvex.lastingStore) {
-      Quorvex.saveError = 'this browser keeps no files for the page';
-      return Promise.resolve(-2);
-    }
+    if (!Quorvex.lastingStore) return Promise.resolve(Quorvex.noStore());
     Quorvex.askToPersist();
     return Quorvex.syncStore(false).then(function(error) {
       if (!error) {
         ++Quorvex.savesStored;
         return 1;
       }
-      var full = error.name === 'QuotaExceededError';
-      Quorvex.saveError = (full ? 'the browser has no room left for the page\'s files'
-                                : 'the browser\'s store refused it') +
-          ' (' + (error.message || error) + ')';
-      console.error('Quorvex: the totals could not be kept: ' + Quorvex.saveError);
-      return full ? -1 : 0;
+      // Not used again: the store said why, and the dialog says it.
+      if (!Quorvex.lastingStore) return Quorvex.noStore();
+      return Quorvex.storeRefused(error);
     });
   },
 
@@ -603,6 +764,7 @@ var Quorvex = {
     document.addEventListener('pointerlockchange', Quorvex.onPointerLockChange);
     document.addEventListener('visibilitychange', Quorvex.onVisibilityChange);
     window.addEventListener('pagehide', Quorvex.onPageHide);
+    window.addEventListener('beforeunload', Quorvex.saveAtOnce);
     document.addEventListener('fullscreenchange', Quorvex.fit);
     Quorvex.onVisibilityChange();
 
@@ -612,12 +774,18 @@ var Quorvex = {
       console.error('Quorvex: no lasting store: this browser offers no IndexedDB');
       return;
     }
-    FS.mount(IDBFS, {}, Quorvex.SAVE_FOLDER);
+    // IDBFS without its syncfs: the fsync of every replace would store the
+    // whole folder through it, with no bound on the wait (a record it cannot
+    // read throws inside its own callback, and the game would wait for good).
+    // The page stores the folder itself once the file is in place.
+    var storeType = Object.assign({}, IDBFS, {syncfs: undefined});
+    Quorvex.storeMount = FS.mount(storeType, {}, Quorvex.SAVE_FOLDER).mount;
     addRunDependency('quorvex-save');
     // A store that cannot be read (a damaged record) is said so and left as
     // it is: the game plays, and its saves say they were not kept.
     Quorvex.syncStore(true).then(function(error) {
       Quorvex.lastingStore = !error;
+      if (error) Quorvex.storeUnusable(error);
       if (!error) {
         removeRunDependency('quorvex-save');
         return;
@@ -634,4 +802,7 @@ var Quorvex = {
 
 Module.preRun = Module.preRun || [];
 Module.preRun.push(Quorvex.start);
-Module.onRuntimeInitialized = Quorvex.linkLastingFiles;
+Module.onRuntimeInitialized = function() {
+  Quorvex.linkLastingFiles();
+  Quorvex.runtimeReady = true;
+};
