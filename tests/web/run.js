@@ -1572,6 +1572,40 @@ scenarios.tab_closed_keeps = {
   },
 };
 
+scenarios.two_tabs_one_closed = {
+  about: 'two tabs of the game: one saves by Exit, then the other, shown, is closed outright ' +
+      'mid-level: both runs count',
+  edit: midLevel,
+  async run(game, scenario, args, url) {
+    const second = new Game(scenario, await game.page.browserContext().newPage());
+    second.font = game.font;
+    await second.page.setViewport({width: WIDTH, height: HEIGHT + 32});
+    await second.open(url);
+    await game.page.bringToFront();
+    await game.frames(3);
+    const firstScore = await breakFirstBrick(game);
+    await exitFromPlay(game);
+    const saved = await game.page.evaluate(() => FS.readFile('/save/Scores.ini', {encoding: 'utf8'}));
+    await second.page.bringToFront();
+    await second.frames(3);
+    // The second tab's copy of the store follows the first tab's save.
+    const deadline = Date.now() + 15000;
+    while (await second.page.evaluate(() => FS.readFile('/save/Scores.ini', {encoding: 'utf8'})) !== saved) {
+      check(Date.now() < deadline, 'the second tab\'s copy never took the first tab\'s save');
+      await second.frames(5);
+    }
+    const secondScore = await breakFirstBrick(second);
+    const closed = new Promise(resolve => second.page.once('close', resolve));
+    await second.page.close({runBeforeUnload: true});
+    await closed;
+    const [keptScore, keptBricks] = await totalsAfterReload(game);
+    const score = firstScore + secondScore;
+    check(keptScore === score && keptBricks === 2,
+          `after both tabs the panel shows ${keptScore} and ${keptBricks}, expected ${score} and 2`);
+    check(second.errors.length === 0, `errors in the second tab: ${second.errors.join('; ')}`);
+  },
+};
+
 scenarios.store_persist_refused = {
   about: 'the first save asks the browser to keep the store for good, and only that one; a ' +
       'refusal changes nothing: the totals are kept across a reload',
