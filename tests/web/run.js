@@ -1476,17 +1476,26 @@ async function dialogWithin(game, label, limitMs = 15000) {
   }
 }
 
-// Records of Scores.ini the game never writes, as a damaged store holds them.
+// Records of Scores.ini the game never writes, as a damaged store holds them:
+// the store is not used. One that is a file but holds no totals is the
+// desktop's case: named at start-up, never replaced, and "Exit" just leaves.
+const STORE_UNUSABLE = /^The totals this browser keeps for the game cannot be read \(.*\)\. They are left as they are/;
 const DAMAGED_RECORDS = [
   {name: 'string-time', record: {timestamp: 'yesterday', mode: 0o100666, text: '100 5'},
-   problem: /Scores\.ini has the time "yesterday", which is no time/},
+   start: [STORE_UNUSABLE, /Scores\.ini has the time "yesterday", which is no time/],
+   exit: [/^Could not save the totals to Scores\.ini: /, /Scores\.ini has the time "yesterday"/]},
   {name: 'folder-mode', record: {timestamp: null, mode: 0o40777, text: '100 5'},
-   problem: /Scores\.ini is a folder/},
+   start: [STORE_UNUSABLE, /Scores\.ini is a folder/],
+   exit: [/^Could not save the totals to Scores\.ini: /, /Scores\.ini is a folder/]},
+  {name: 'no-totals', record: {timestamp: null, mode: 0o100666, text: 'score=100 bricks=5'},
+   start: [/^Scores\.ini does not hold two totals \(it holds "score=100 bricks=5"\)\. It is left as it is/],
+   exit: null},
 ];
 
 scenarios.store_damaged = {
   about: 'a damaged Scores.ini record in the store: the start-up dialog names it, the game ' +
-      'plays, Exit gives the dialog with the reason and ends, and the record is left as it was',
+      'plays, Exit gives the dialog with the reason and ends, and the record is left as it was; ' +
+      'so is one that holds no totals',
   edit: midLevel,
   async run(game, scenario, args, url) {
     for (const c of DAMAGED_RECORDS) {
@@ -1495,8 +1504,7 @@ scenarios.store_damaged = {
       const before = await storeRecordText(other.page, STORE.scores);
       await other.page.reload();
       const opened = await dialogWithin(other, `at start-up with the ${c.name} record`);
-      check(opened.caption === 'Error' && c.problem.test(opened.text) &&
-            /cannot be read/.test(opened.text) && /left as they are/.test(opened.text),
+      check(opened.caption === 'Error' && c.start.every(r => r.test(opened.text)),
             `${c.name}: the start-up dialog reads ${JSON.stringify(opened)}`);
       await other.pageShot(`${c.name}-start`);
       await other.pressOk();
@@ -1507,19 +1515,20 @@ scenarios.store_damaged = {
       await other.escape();
       await other.frames(25);
       await other.clickButton('Exit');
-      const exit = await dialogWithin(other, `after Exit with the ${c.name} record`);
-      check(exit.caption === 'Error' &&
-            /^Could not save the totals to Scores\.ini: /.test(exit.text) && c.problem.test(exit.text),
-            `${c.name}: after Exit the dialog reads ${JSON.stringify(exit)}`);
-      await other.pageShot(`${c.name}-exit`);
-      await other.pressOk();
+      if (c.exit) {
+        const exit = await dialogWithin(other, `after Exit with the ${c.name} record`);
+        check(exit.caption === 'Error' && c.exit.every(r => r.test(exit.text)),
+              `${c.name}: after Exit the dialog reads ${JSON.stringify(exit)}`);
+        await other.pageShot(`${c.name}-exit`);
+        await other.pressOk();
+      }
       await other.page.waitForSelector('body[data-state="ended"]', {timeout: 10000});
       const presented = await other.page.evaluate(() => Quorvex.frameCount) - framesBefore;
       check(presented > 30, `${c.name}: only ${presented} frames were presented in play`);
       const after = await storeRecordText(other.page, STORE.scores);
       check(after === before, `${c.name}: the record changed from ${before} to ${after}`);
       check(other.errors.length === 0, `${c.name}: errors in the page: ${other.errors.join('; ')}`);
-      log(`${c.name}: named at start-up and at Exit, left as it was`);
+      log(`${c.name}: named at start-up${c.exit ? ' and at Exit' : ''}, left as it was`);
       await other.page.browserContext().close();
     }
   },
@@ -1569,6 +1578,40 @@ scenarios.tab_closed_keeps = {
       log(`${ending.name}: the run of ${score} points kept`);
       await again.page.browserContext().close();
     }
+  },
+};
+
+scenarios.two_tabs_one_closed = {
+  about: 'two tabs of the game: one saves by Exit, then the other, shown, is closed outright ' +
+      'mid-level: both runs count',
+  edit: midLevel,
+  async run(game, scenario, args, url) {
+    const second = new Game(scenario, await game.page.browserContext().newPage());
+    second.font = game.font;
+    await second.page.setViewport({width: WIDTH, height: HEIGHT + 32});
+    await second.open(url);
+    await game.page.bringToFront();
+    await game.frames(3);
+    const firstScore = await breakFirstBrick(game);
+    await exitFromPlay(game);
+    const saved = await game.page.evaluate(() => FS.readFile('/save/Scores.ini', {encoding: 'utf8'}));
+    await second.page.bringToFront();
+    await second.frames(3);
+    // The second tab's copy of the store follows the first tab's save.
+    const deadline = Date.now() + 15000;
+    while (await second.page.evaluate(() => FS.readFile('/save/Scores.ini', {encoding: 'utf8'})) !== saved) {
+      check(Date.now() < deadline, 'the second tab\'s copy never took the first tab\'s save');
+      await second.frames(5);
+    }
+    const secondScore = await breakFirstBrick(second);
+    const closed = new Promise(resolve => second.page.once('close', resolve));
+    await second.page.close({runBeforeUnload: true});
+    await closed;
+    const [keptScore, keptBricks] = await totalsAfterReload(game);
+    const score = firstScore + secondScore;
+    check(keptScore === score && keptBricks === 2,
+          `after both tabs the panel shows ${keptScore} and ${keptBricks}, expected ${score} and 2`);
+    check(second.errors.length === 0, `errors in the second tab: ${second.errors.join('; ')}`);
   },
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // What a back end adds to the POSIX file functions of posix_files.cpp, which
-// calls these two hooks. A back end whose files are the system's own links
-// plain_file_hooks.cpp, where both do nothing; one whose file system lives in
+// calls these hooks. A back end whose files are the system's own links
+// plain_file_hooks.cpp, where they do nothing; one whose file system lives in
 // memory keeps its lasting files through them (web/files.cpp).
 
 // lockFile calls it before it takes the lock: the moment to read back files

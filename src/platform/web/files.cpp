@@ -36,7 +36,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void pageSaveRunAtOnce() {
 // Each tab has a copy of the lasting folder of its own, read when it loaded.
 // Another tab of the game may have saved since: whoever takes the lock to
 // update a file reads the folder back first, so no tab's run is lost. A
-// closing tab saves from the copy it has.
+// closing tab cannot wait for that: it saves from the copy it has, which the
+// page reads again whenever another tab has saved.
 void beforeFileLock() {
     if (!closing) pageLoadLastingFiles();
 }

@@ -275,7 +275,7 @@ var Quorvex = {
     if (Quorvex.ended || !Quorvex.runtimeReady) return;
     // A store under way holds the run already, in the folder's copy: it is
     // written once more at once, as the answer would come too late.
-    if (Quorvex.storeBusy === 'store') {
+    if (Quorvex.storesRunning > 0) {
       Quorvex.LASTING_FILES.forEach(function(name) {
         var kept = Quorvex.SAVE_FOLDER + '/' + name;
         if (FS.analyzePath(kept).exists) Quorvex.storeAtOnce(kept);
@@ -283,7 +283,7 @@ var Quorvex = {
       return;
     }
     // Reading the store back meanwhile would put the older copy over this save.
-    if (Quorvex.storeBusy === 'load') Quorvex.savedWhileLoading = true;
+    if (Quorvex.loadsRunning > 0) Quorvex.savedWhileLoading = true;
     Module['_pageSaveRunAtOnce']();
   },
 
@@ -535,19 +535,36 @@ var Quorvex = {
   // holds stays as it is. Before it is read, its records are looked at: one
   // the game never writes (a damaged one) is named and the store left alone.
   STORE_WAIT_MILLISECONDS: 5000,
-  // 'load' or 'store' while one is under way.
-  storeBusy: null,
+  // Reads and writes of the store asked and not yet done.
+  loadsRunning: 0,
+  storesRunning: 0,
   // What made the store unusable, for the dialog of the next save.
   storeProblem: '',
 
+  // One at a time, in the order asked: a read of the store while a save is
+  // written would put its older copy over the file being saved.
+  storeQueue: Promise.resolve(),
+
   syncStore: function(populate) {
+    // Counted from the moment they are asked: a save waiting its turn has
+    // its file in the folder's copy already.
+    if (populate) ++Quorvex.loadsRunning;
+    else ++Quorvex.storesRunning;
+    var done = Quorvex.storeQueue.then(function() { return Quorvex.runStore(populate); });
+    Quorvex.storeQueue = done;
+    return done;
+  },
+
+  runStore: function(populate) {
     return new Promise(function(resolve) {
       var settled = false;
       function finish(error) {
         if (settled) return;
         settled = true;
         clearTimeout(timer);
-        Quorvex.storeBusy = null;
+        if (populate) --Quorvex.loadsRunning;
+        else --Quorvex.storesRunning;
+        if (Quorvex.refreshWanted) setTimeout(Quorvex.refreshCopy, 0);
         resolve(error || null);
       }
       function broken(error) {
@@ -564,7 +581,6 @@ var Quorvex = {
           broken(e);
         }
       }
-      Quorvex.storeBusy = populate ? 'load' : 'store';
       var timer = setTimeout(function() {
         broken(new Error('the browser\'s store did not answer'));
       }, Quorvex.STORE_WAIT_MILLISECONDS);
@@ -668,10 +684,34 @@ var Quorvex = {
         contents: MEMFS.getFileDataAsTypedArray(lookup.node)}, lookup.path);
       if (transaction.commit) transaction.commit();
       ++Quorvex.savesStoredAtOnce;
+      Quorvex.tellOtherTabs();
       return 1;
     } catch (e) {
       return Quorvex.storeRefused(e);
     }
+  },
+
+  // The game's other tabs read the store again after each save of one: a tab
+  // that is closed saves from its copy, which must hold what they saved.
+  channel: null,
+  refreshWanted: false,
+
+  tellOtherTabs: function() {
+    try {
+      if (Quorvex.channel) Quorvex.channel.postMessage('stored');
+    } catch (e) {
+    }
+  },
+
+  // Not while the store is read or written: a save reads it again first.
+  refreshCopy: function() {
+    Quorvex.refreshWanted = false;
+    if (Quorvex.ended || !Quorvex.lastingStore || !Quorvex.runtimeReady) return;
+    if (Quorvex.loadsRunning > 0 || Quorvex.storesRunning > 0) {
+      Quorvex.refreshWanted = true;
+      return;
+    }
+    Quorvex.loadLastingFiles();
   },
 
   // Asked once, at the first save: without it the browser may clear the
@@ -723,6 +763,7 @@ var Quorvex = {
     return Quorvex.syncStore(false).then(function(error) {
       if (!error) {
         ++Quorvex.savesStored;
+        Quorvex.tellOtherTabs();
         return 1;
       }
       // Not used again: the store said why, and the dialog says it.
@@ -780,6 +821,10 @@ var Quorvex = {
     // The page stores the folder itself once the file is in place.
     var storeType = Object.assign({}, IDBFS, {syncfs: undefined});
     Quorvex.storeMount = FS.mount(storeType, {}, Quorvex.SAVE_FOLDER).mount;
+    if (typeof BroadcastChannel !== 'undefined') {
+      Quorvex.channel = new BroadcastChannel('quorvex-store');
+      Quorvex.channel.onmessage = Quorvex.refreshCopy;
+    }
     addRunDependency('quorvex-save');
     // A store that cannot be read (a damaged record) is said so and left as
     // it is: the game plays, and its saves say they were not kept.
