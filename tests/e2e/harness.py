@@ -894,14 +894,16 @@ class Game:
         self.session.xdotool("mouseup", 1)
         self.frames(3)
 
-    def escape(self, before=None, settle=True):
+    def escape(self, before=None, settle=True, wait=True):
         """One press of Escape. The game toggles the menu at most once in 20
         frames, so the press waits for 20 frames to pass since any earlier
-        toggle, and the key goes up after a few frames, well before a repeat.
-        `before` runs just before the key goes down; without `settle` the
-        call returns as soon as the key is up."""
-        self.session.x.drain_frames()
-        self.frames(22)
+        toggle (unless `wait` is off: the caller has let them pass), and the
+        key goes up after a few frames, well before a repeat. `before` runs
+        just before the key goes down; without `settle` the call returns as
+        soon as the key is up."""
+        if wait:
+            self.session.x.drain_frames()
+            self.frames(22)
         if before:
             before()
         self.session.x.key("Escape", True)

@@ -582,11 +582,15 @@ def escape_pause(args):
         start = (s.width * 3 // 8, s.height // 2)
         game.move(*start)
         s.shot("resting")
+        # The frames Escape must wait for pass while the ball rests: on a busy
+        # machine they are game time enough for the ball to reach a brick.
+        s.x.drain_frames()
+        game.frames(22)
         mark = game.sound_mark()
         game.press()
         game.run_for(0.2, frames=5)
         shots = {}
-        game.escape(before=lambda: shots.setdefault("flying", s.shot("flying")))
+        game.escape(before=lambda: shots.setdefault("flying", s.shot("flying")), wait=False)
         flying = shots["flying"]
         menu_a = s.shot("menu")
         check_menu_shown(s, menu_a, picture, start, "after Escape")
@@ -918,9 +922,11 @@ def startup_level_fifo_sigterm(args):
             box = s.wait_box("File not found")
             s.shot("box-open-" + name.lower())
             game.proc.send_signal(number)
-            code = game.wait_exit(limit=3)
+            # Bounds that tell ending from waiting for good, not a speed: a
+            # busy machine may take seconds to let the game take the signal.
+            code = game.wait_exit(limit=30)
             check(code == 0, "%s with the box open ended the game with code %d" % (name, code))
-            deadline = time.monotonic() + 3
+            deadline = time.monotonic() + 30
             while s.windows("File not found"):
                 check(time.monotonic() < deadline, "the box stays on screen after %s ended the game" % name)
                 time.sleep(0.05)
