@@ -1473,9 +1473,9 @@ def player_level(folder):
 
 
 def windows_help(args):
-    """--help and --version print the Windows folders where the output is
-    redirected; a wrong option goes to standard error; with no output to
-    print to, the help shows in a box."""
+    """--help and --version print the Windows folders and the replay options
+    where the output is redirected; a wrong option goes to standard error;
+    with no output to print to, the help shows in a box."""
     with Session(args, "windows_help") as s:
         def run(*words):
             return subprocess.run([args.wine, s.program] + list(words), cwd=s.folder, env=wine_env(s),
@@ -1483,7 +1483,8 @@ def windows_help(args):
 
         shown = run("--help")
         check(shown.returncode == 0, "--help ended with code %d" % shown.returncode)
-        for words in ("%LOCALAPPDATA%\\Quorvex", "Program Files", "README.txt", "Levels\\Level_01.lvl"):
+        for words in ("%LOCALAPPDATA%\\Quorvex", "Program Files", "README.txt", "Levels\\Level_01.lvl",
+                      "--record FILE", "--replay FILE", "--verify-replay FILE"):
             check(words in shown.stdout, "--help does not say %r:\n%s" % (words, shown.stdout))
         for words in ("XDG_DATA_HOME", ".local/share", "quorvex(6)"):
             check(words not in shown.stdout, "--help says the Linux %r:\n%s" % (words, shown.stdout))
@@ -1568,7 +1569,8 @@ def windows_readonly_folder(args):
 def windows_installer(args):
     """The installer's /S puts the game into Program Files with a Start-menu
     shortcut and an "Apps & features" entry; the installed game plays and
-    saves its totals in the player's profile; the uninstaller's /S removes
+    saves its totals in the player's profile, and its recorded run verifies
+    in an unpacked ZIP of the same files; the uninstaller's /S removes
     the program, the shortcut and the entry and keeps the player's folder."""
     check(args.installer, "no --installer given")
     profile = player_folder(args)
@@ -1601,7 +1603,8 @@ def windows_installer(args):
         s.folder = installed
         s.use_tones()
         player_level(profile)
-        game = s.start()
+        replay = os.path.join(s.tmp, "installed.replay")
+        game = s.start(arguments=["--record", replay])
         game.wait_window()
         s.shot("installed-menu")
         points = break_brick_for_totals(s, game)
@@ -1615,6 +1618,17 @@ def windows_installer(args):
         check(read_file(os.path.join(installed, "Scores.ini")) == read_file(os.path.join(args.game_dir, "Scores.ini")),
               "the installed Scores.ini changed")
         os.remove(os.path.join(installed, "OpenAL32.dll"))  # the test's recorder, not the program's
+
+        # Its run, played on files of two folders, verifies in an unpacked
+        # ZIP that holds the same files in one.
+        s.folder = os.path.join(s.tmp, "game")
+        s.use_tones()
+        for rel in ("Video.ini", "Levels/Level_01.lvl"):
+            shutil.copyfile(os.path.join(profile, rel), s.path(rel))
+        code, said = verify_replay(s, replay)
+        check(code == 0 and said.startswith("replay ok: "), "the installed game's run does not verify in the "
+              "unpacked folder: %d, %r" % (code, said))
+        s.folder = installed
 
         uninstaller = os.path.join(installed, "uninstall.exe")
         check(wine(uninstaller, "/S").returncode == 0, "the uninstaller's /S failed")
@@ -2304,15 +2318,15 @@ def record_run(s):
         return replay, f.read().split("\n")
 
 
-def verify_replay(s, replay):
-    """Runs --verify-replay on `replay` in the session's game folder, with no
-    display: its exit code and what it printed."""
+def verify_replay(s, replay, cwd=None):
+    """Runs --verify-replay on `replay` in the session's game folder (started
+    in `cwd` when given), with no display: its exit code and what it printed."""
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
     command = [os.path.join(s.folder, s.program)]
     if s.args.wine:
-        command = [s.args.wine, s.program]
+        command = [s.args.wine, command[0]]
         env.update(WINEPREFIX=s.args.wine_prefix, WINEDEBUG="-all")
-    done = subprocess.run(command + ["--verify-replay", replay], cwd=s.folder,
+    done = subprocess.run(command + ["--verify-replay", replay], cwd=cwd or s.folder,
                           env=env, capture_output=True, text=True, timeout=60)
     log("--verify-replay %s: %d, %s%s" % (os.path.basename(replay), done.returncode, done.stdout, done.stderr))
     return done.returncode, done.stdout + done.stderr
@@ -2498,19 +2512,27 @@ def replay_same_as_linux(args):
 
     said = {}
     shots = {}
-    for build, _, _ in builds:
+    for build, _, wine in builds:
         with Session(sessions[build], "replay_same_as_linux-" + build, video=(800, 600)) as s:
             s.use_tones()
             for name, text in (("cut", cut_text), ("still", still_text), ("linux", linux_text),
                                ("windows", windows_text)):
                 with open(os.path.join(s.tmp, name + ".replay"), "w") as f:
                     f.write(text)
+
+            def verify(name):
+                # The Windows game enters its own folder: started elsewhere, it
+                # finds a replay named from there.
+                if wine:
+                    return verify_replay(s, name + ".replay", cwd=s.tmp)
+                return verify_replay(s, os.path.join(s.tmp, name + ".replay"))
+
             s.use_levels([[REPLAY_BRICK], [(0.0, 0.6, 1, 0)]])
             for name in ("linux", "windows"):
-                said[build, name] = verify_replay(s, os.path.join(s.tmp, name + ".replay"))
+                said[build, name] = verify(name)
             s.use_levels([CROSS_LEVEL, [(0.0, 0.6, 1, 0)]])
             for name in ("cut", "still"):
-                said[build, name] = verify_replay(s, os.path.join(s.tmp, name + ".replay"))
+                said[build, name] = verify(name)
 
             # Shown: in the frames of no time the playfield stands still, the
             # ball resting on the paddle under the starfield; in play the ball
