@@ -2360,26 +2360,34 @@ def replay_verifies(args):
                 f.write("\n".join(changed))
             return verify_replay(s, path)
 
-        # The launch: the frame of the second press. Its clock step made long,
-        # then the frame swapped with the one before it; either way the ball
-        # flies another path, and the first checkpoint after it says so.
+        # The launch: the frame of the second press. Its press dropped, the
+        # ball stays on the paddle; swapped with the frame of the first press
+        # ("New game"), the game starts late and the launch falls in the menu.
+        # Either way the brick never breaks, which nothing later makes up for
+        # (a change the run forgets, a ball's path that ends with the level
+        # anyway, a busy machine's long frames can hide before a checkpoint),
+        # and the first checkpoint after the first changed frame says so.
         launch = presses[1]
-        number = frames.index(launch) + 1
-        checkpoint = (number + 59) // 60 * 60
 
-        def longer(changed):
+        def caught_at(line):
+            number = frames.index(line) + 1
+            checkpoint = (number + 59) // 60 * 60
+            if checkpoint > len(frames):
+                return "replay differs at its end, frame %d: " % len(frames)
+            return "replay differs at frame %d: " % checkpoint
+
+        def dropped(changed):
             words = changed[launch].split(" ")
-            words[1] = "90"
+            words.remove("bd")
             changed[launch] = " ".join(words)
 
         def swapped(changed):
-            before = frames[frames.index(launch) - 1]
-            changed[before], changed[launch] = changed[launch], changed[before]
+            changed[presses[0]], changed[launch] = changed[launch], changed[presses[0]]
 
-        for name, change in (("changed.replay", longer), ("reordered.replay", swapped)):
+        for name, change, first in (("changed.replay", dropped, launch), ("reordered.replay", swapped, presses[0])):
             code, said = variant(name, change)
-            check(code == 1 and said.startswith("replay differs at frame %d: " % checkpoint),
-                  "%s: %d, %r, expected frame %d named" % (name, code, said, checkpoint))
+            check(code == 1 and said.startswith(caught_at(first)),
+                  "%s: %d, %r, expected %r" % (name, code, said, caught_at(first)))
         code, said = variant("cut.replay", lambda changed: changed.__setitem__(-1, "f 1"))
         check(code == 2 and "cut short" in said, "a cut last line: %d, %r" % (code, said))
 
