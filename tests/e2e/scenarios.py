@@ -2361,13 +2361,14 @@ def replay_verifies(args):
             return verify_replay(s, path)
 
         # The launch: the frame of the second press. Its press dropped, the
-        # ball stays on the paddle; swapped with the frame of the first press
-        # ("New game"), the game starts late and the launch falls in the menu.
+        # ball stays on the paddle; swapped with the frame of the Escape, the
+        # menu opens in its place and the press falls in the menu later.
         # Either way the brick never breaks, which nothing later makes up for
-        # (a change the run forgets, a ball's path that ends with the level
-        # anyway, a busy machine's long frames can hide before a checkpoint),
-        # and the first checkpoint after the first changed frame says so.
+        # (a change the run forgets, as a ball's path that ends with the
+        # level anyway, the long frames of a busy machine can hide before a
+        # checkpoint), and the first checkpoint after the launch says so.
         launch = presses[1]
+        escape = next(i for i in frames if "kd27" in lines[i].split(" ")[4:])
 
         def caught_at(line):
             number = frames.index(line) + 1
@@ -2382,12 +2383,12 @@ def replay_verifies(args):
             changed[launch] = " ".join(words)
 
         def swapped(changed):
-            changed[presses[0]], changed[launch] = changed[launch], changed[presses[0]]
+            changed[escape], changed[launch] = changed[launch], changed[escape]
 
-        for name, change, first in (("changed.replay", dropped, launch), ("reordered.replay", swapped, presses[0])):
+        for name, change in (("changed.replay", dropped), ("reordered.replay", swapped)):
             code, said = variant(name, change)
-            check(code == 1 and said.startswith(caught_at(first)),
-                  "%s: %d, %r, expected %r" % (name, code, said, caught_at(first)))
+            check(code == 1 and said.startswith(caught_at(launch)),
+                  "%s: %d, %r, expected %r" % (name, code, said, caught_at(launch)))
         code, said = variant("cut.replay", lambda changed: changed.__setitem__(-1, "f 1"))
         check(code == 2 and "cut short" in said, "a cut last line: %d, %r" % (code, said))
 
@@ -2547,6 +2548,9 @@ def replay_same_as_linux(args):
             # turns from frame to frame, and the menu hides the starfield.
             game = s.start(audio="none", arguments=["--replay", os.path.join(s.tmp, "still.replay")])
             game.wait_window()
+            # Not before the played frames are over: a moment of play may
+            # stand as still between two screenshots.
+            game.frames(cut_text.count("\nf "), limit=120)
             sky = (0, s.height * 2 // 5, s.width, s.height * 3 // 5)
             xs = [0.05 * i - 0.95 for i in range(39)]
             previous = None
