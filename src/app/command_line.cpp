@@ -29,11 +29,6 @@ namespace {
     "See quorvex(6) for the files and their formats.\n"
 #endif
 
-#ifdef _WIN32
-// The Windows build does not record or verify replays yet.
-#define USAGE "Usage: quorvex [--help | --version | --level FILE]\n"
-#define REPLAY_OPTIONS_HELP ""
-#else
 #define USAGE                                                               \
     "Usage: quorvex [--help | --version | --level FILE | --record FILE |\n" \
     "               --replay FILE | --verify-replay FILE]\n"
@@ -48,7 +43,6 @@ namespace {
     "             plays as recorded and exit: 0 when it does, 1 when it does\n"     \
     "             not, 2 when the file is damaged or was recorded against other\n"  \
     "             game files\n"
-#endif
 
 const char HELP[] = USAGE
     "A brick-breaking arcade game. Steer the paddle with the mouse, launch the\n"
@@ -83,13 +77,8 @@ int answerCommandLine(int argc, const char* const* argv, std::string* text) {
         *text = VERSION;
         return 0;
     }
-#ifdef _WIN32
-    const bool replays = false;
-#else
-    const bool replays = true;
-#endif
-    if (option == "--level" || (replays && (option == "--record" || option == "--replay" ||
-                                            option == "--verify-replay"))) {
+    if (option == "--level" || option == "--record" || option == "--replay" ||
+        option == "--verify-replay") {
         if (argc == 3 && argv[2][0] != '\0') return PLAY_THE_GAME;
         *text = argc == 2 || argv[2][0] == '\0'
                     ? "quorvex: " + option +

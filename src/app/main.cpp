@@ -13,43 +13,66 @@
 #include "platform/win32/game_folder.h"
 #endif
 
+namespace {
+// What the game has to say before or instead of playing: a window program on
+// Windows has no console of its own (a box stands in when nothing is there to
+// print to).
+void answer(const std::string& text, bool toError) {
+#ifdef _WIN32
+    if (!text.empty()) showCommandAnswer(text, toError);
+#else
+    std::fputs(text.c_str(), toError ? stderr : stdout);
+#endif
+}
+
+#ifdef _WIN32
+// The Windows game moves into its own folder at start: a file named from
+// where the player started it must be named in full first.
+std::string fullPath(const char* path) {
+    char full[4096];
+    if (path && _fullpath(full, path, sizeof full)) return full;
+    return path ? path : "";
+}
+#endif
+}  // namespace
+
 int main(int argc, char** argv) {
     std::string text;
     int code = answerCommandLine(argc, argv, &text);
+    if (code != PLAY_THE_GAME) {
+        answer(text, code != 0);
+        return code;
+    }
+    const char* level = levelFileArgument(argc, argv);
+    const char* shown = optionArgument(argc, argv, "--replay");
+    const char* verified = optionArgument(argc, argv, "--verify-replay");
+    const char* recorded = optionArgument(argc, argv, "--record");
 #ifdef _WIN32
-    if (code == PLAY_THE_GAME) {
-        // The game moves into its own folder: a level file named from where
-        // the player started it must be named in full first.
-        const char* level = levelFileArgument(argc, argv);
-        char full[4096];
-        if (level && _fullpath(full, level, sizeof full)) level = full;
-        usePlayerLevel(level);
-        enterGameFolder();
-        return runGame();
-    }
-    showCommandAnswer(text, code != 0);
-#else
-    if (const char* replay = optionArgument(argc, argv, "--replay")) {
-        code = showReplay(replay, &text);
-        std::fputs(text.c_str(), stderr);
-        return code;
-    }
-    if (const char* replay = optionArgument(argc, argv, "--verify-replay")) {
-        code = verifyReplay(replay, &text);
-        std::fputs(text.c_str(), code == 0 ? stdout : stderr);
-        return code;
-    }
-    if (const char* record = optionArgument(argc, argv, "--record")) {
-        if (!startRecording(record, &text)) {
-            std::fputs(text.c_str(), stderr);
-            return 2;
-        }
-    }
-    if (code == PLAY_THE_GAME) {
-        usePlayerLevel(levelFileArgument(argc, argv));
-        return runGame();
-    }
-    std::fputs(text.c_str(), code == 0 ? stdout : stderr);
+    std::string fullLevel = fullPath(level), fullShown = fullPath(shown),
+                fullVerified = fullPath(verified), fullRecorded = fullPath(recorded);
+    if (level) level = fullLevel.c_str();
+    if (shown) shown = fullShown.c_str();
+    if (verified) verified = fullVerified.c_str();
+    if (recorded) recorded = fullRecorded.c_str();
+    GameFolders folders = enterGameFolder();
+    // Installed, the game reads what the player's folder lacks from the
+    // program's: a replay's game files are found there too.
+    if (!folders.player.empty()) readGameFilesAlsoFrom(folders.program);
 #endif
-    return code;
+    if (shown) {
+        code = showReplay(shown, &text);
+        answer(text, true);
+        return code;
+    }
+    if (verified) {
+        code = verifyReplay(verified, &text);
+        answer(text, code != 0);
+        return code;
+    }
+    if (recorded && !startRecording(recorded, &text)) {
+        answer(text, true);
+        return 2;
+    }
+    usePlayerLevel(level);
+    return runGame();
 }

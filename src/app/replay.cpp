@@ -1,6 +1,7 @@
 #include "app/replay.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -149,11 +150,12 @@ bool fail(std::string* error, long line, const std::string& why) {
 
 // ---- Files ---------------------------------------------------------------------
 
-std::vector<fs::path> gameFiles(const fs::path& folder) {
-    std::vector<fs::path> files;
+fs::path alsoFrom;
+
+void listGameFiles(const fs::path& folder, std::vector<fs::path>* files) {
     for (const char* name : SETTINGS_FILES) {
         std::error_code ec;
-        if (fs::is_regular_file(folder / name, ec)) files.emplace_back(name);
+        if (fs::is_regular_file(folder / name, ec)) files->emplace_back(name);
     }
     for (const char* sub : CONTENT_FOLDERS) {
         std::error_code ec;
@@ -161,9 +163,32 @@ std::vector<fs::path> gameFiles(const fs::path& folder) {
         for (auto it = fs::recursive_directory_iterator(folder / sub, ec);
              !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
             std::error_code kind;
-            if (it->is_regular_file(kind)) files.push_back(fs::relative(it->path(), folder, kind));
+            if (it->is_regular_file(kind)) files->push_back(fs::relative(it->path(), folder, kind));
         }
     }
+}
+
+// A name as the game names it: Windows' names know no case.
+std::string nameKey(const fs::path& name) {
+    std::string key = name.generic_string();
+#ifdef _WIN32
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+#endif
+    return key;
+}
+
+std::vector<fs::path> gameFiles(const fs::path& folder) {
+    std::vector<fs::path> files;
+    listGameFiles(folder, &files);
+    // The folder's own file comes first and hides the other place's one.
+    if (!alsoFrom.empty()) listGameFiles(alsoFrom, &files);
+    std::stable_sort(files.begin(), files.end(),
+                     [](const fs::path& a, const fs::path& b) { return nameKey(a) < nameKey(b); });
+    files.erase(
+        std::unique(files.begin(), files.end(),
+                    [](const fs::path& a, const fs::path& b) { return nameKey(a) == nameKey(b); }),
+        files.end());
+    // The digest takes them in the order of their bytes, on every system.
     std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
         return a.generic_string() < b.generic_string();
     });
@@ -303,7 +328,7 @@ uint64_t gameFilesDigest(const std::string& folder) {
     for (const fs::path& rel : gameFiles(folder)) {
         std::string name = rel.generic_string();
         std::string contents;
-        if (!readWhole((fs::path(folder) / rel).string().c_str(), &contents))
+        if (!readWhole(gameFileSource(folder, rel).string().c_str(), &contents))
             contents = "\x01unread";
         uint64_t sizes[2] = {name.size(), contents.size()};
         feed(sizes, sizeof sizes);
@@ -481,6 +506,17 @@ bool readReplayFile(const char* path, std::string* text) {
 
 std::vector<std::filesystem::path> gameFileNames(const std::string& folder) {
     return gameFiles(folder);
+}
+
+void readGameFilesAlsoFrom(const std::filesystem::path& folder) {
+    alsoFrom = folder;
+}
+
+std::filesystem::path gameFileSource(const std::string& folder, const std::filesystem::path& name) {
+    std::error_code ec;
+    fs::path own = fs::path(folder) / name;
+    if (alsoFrom.empty() || fs::exists(own, ec)) return own;
+    return alsoFrom / name;
 }
 
 std::string hashText(uint64_t value) {

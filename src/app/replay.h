@@ -86,7 +86,14 @@ const ReplayFrame* nextShownFrame();
 // shown: the player's keys, button and focus do not, but Escape stops it.
 bool passMessageDuringReplay(const Message& message);
 
+// Where the game reads the game files its folder lacks (the installed
+// Windows game's program folder): they count as the folder's own. Empty, the
+// default, when there is no such place.
+void readGameFilesAlsoFrom(const std::filesystem::path& folder);
+
 // What the player of a replay shares with the recorder.
 bool readReplayFile(const char* path, std::string* text);
 std::vector<std::filesystem::path> gameFileNames(const std::string& folder);
+// Where the game file `name` of gameFileNames(folder) is read from.
+std::filesystem::path gameFileSource(const std::string& folder, const std::filesystem::path& name);
 std::string hashText(uint64_t value);

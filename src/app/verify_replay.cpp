@@ -106,7 +106,7 @@ int enterScratchCopy(const Replay& replay, fs::path* home, fs::path* scratch, st
     }
     for (const fs::path& rel : made ? gameFileNames(home->string()) : std::vector<fs::path>{}) {
         fs::create_directories((*scratch / rel).parent_path(), ec);
-        if (!ec) fs::copy_file(*home / rel, *scratch / rel, ec);
+        if (!ec) fs::copy_file(gameFileSource(home->string(), rel), *scratch / rel, ec);
         if (ec) break;
     }
     if (!made || ec) {

@@ -1495,9 +1495,9 @@ def player_level(folder):
 
 
 def windows_help(args):
-    """--help and --version print the Windows folders where the output is
-    redirected; a wrong option goes to standard error; with no output to
-    print to, the help shows in a box."""
+    """--help and --version print the Windows folders and the replay options
+    where the output is redirected; a wrong option goes to standard error;
+    with no output to print to, the help shows in a box."""
     with Session(args, "windows_help") as s:
         def run(*words):
             return subprocess.run([args.wine, s.program] + list(words), cwd=s.folder, env=wine_env(s),
@@ -1505,7 +1505,8 @@ def windows_help(args):
 
         shown = run("--help")
         check(shown.returncode == 0, "--help ended with code %d" % shown.returncode)
-        for words in ("%LOCALAPPDATA%\\Quorvex", "Program Files", "README.txt", "Levels\\Level_01.lvl"):
+        for words in ("%LOCALAPPDATA%\\Quorvex", "Program Files", "README.txt", "Levels\\Level_01.lvl",
+                      "--record FILE", "--replay FILE", "--verify-replay FILE"):
             check(words in shown.stdout, "--help does not say %r:\n%s" % (words, shown.stdout))
         for words in ("XDG_DATA_HOME", ".local/share", "quorvex(6)"):
             check(words not in shown.stdout, "--help says the Linux %r:\n%s" % (words, shown.stdout))
@@ -1590,7 +1591,8 @@ def windows_readonly_folder(args):
 def windows_installer(args):
     """The installer's /S puts the game into Program Files with a Start-menu
     shortcut and an "Apps & features" entry; the installed game plays and
-    saves its totals in the player's profile; the uninstaller's /S removes
+    saves its totals in the player's profile, and its recorded run verifies
+    in an unpacked ZIP of the same files; the uninstaller's /S removes
     the program, the shortcut and the entry and keeps the player's folder."""
     check(args.installer, "no --installer given")
     profile = player_folder(args)
@@ -1623,7 +1625,8 @@ def windows_installer(args):
         s.folder = installed
         s.use_tones()
         player_level(profile)
-        game = s.start()
+        replay = os.path.join(s.tmp, "installed.replay")
+        game = s.start(arguments=["--record", replay])
         game.wait_window()
         s.shot("installed-menu")
         points = break_brick_for_totals(s, game)
@@ -1637,6 +1640,17 @@ def windows_installer(args):
         check(read_file(os.path.join(installed, "Scores.ini")) == read_file(os.path.join(args.game_dir, "Scores.ini")),
               "the installed Scores.ini changed")
         os.remove(os.path.join(installed, "OpenAL32.dll"))  # the test's recorder, not the program's
+
+        # Its run, played on files of two folders, verifies in an unpacked
+        # ZIP that holds the same files in one.
+        s.folder = os.path.join(s.tmp, "game")
+        s.use_tones()
+        for rel in ("Video.ini", "Levels/Level_01.lvl"):
+            shutil.copyfile(os.path.join(profile, rel), s.path(rel))
+        code, said = verify_replay(s, replay)
+        check(code == 0 and said.startswith("replay ok: "), "the installed game's run does not verify in the "
+              "unpacked folder: %d, %r" % (code, said))
+        s.folder = installed
 
         uninstaller = os.path.join(installed, "uninstall.exe")
         check(wine(uninstaller, "/S").returncode == 0, "the uninstaller's /S failed")
@@ -2331,11 +2345,15 @@ def record_run(s):
         return replay, f.read().split("\n")
 
 
-def verify_replay(s, replay):
-    """Runs --verify-replay on `replay` in the session's game folder, with no
-    display: its exit code and what it printed."""
+def verify_replay(s, replay, cwd=None):
+    """Runs --verify-replay on `replay` in the session's game folder (started
+    in `cwd` when given), with no display: its exit code and what it printed."""
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-    done = subprocess.run([os.path.join(s.folder, s.program), "--verify-replay", replay], cwd=s.folder,
+    command = [os.path.join(s.folder, s.program)]
+    if s.args.wine:
+        command = [s.args.wine, command[0]]
+        env.update(WINEPREFIX=s.args.wine_prefix, WINEDEBUG="-all")
+    done = subprocess.run(command + ["--verify-replay", replay], cwd=cwd or s.folder,
                           env=env, capture_output=True, text=True, timeout=60)
     log("--verify-replay %s: %d, %s%s" % (os.path.basename(replay), done.returncode, done.stdout, done.stderr))
     return done.returncode, done.stdout + done.stderr
@@ -2369,26 +2387,35 @@ def replay_verifies(args):
                 f.write("\n".join(changed))
             return verify_replay(s, path)
 
-        # The launch: the frame of the second press. Its clock step made long,
-        # then the frame swapped with the one before it; either way the ball
-        # flies another path, and the first checkpoint after it says so.
+        # The launch: the frame of the second press. Its press dropped, the
+        # ball stays on the paddle; swapped with the frame of the Escape, the
+        # menu opens in its place and the press falls in the menu later.
+        # Either way the brick never breaks, which nothing later makes up for
+        # (a change the run forgets, as a ball's path that ends with the
+        # level anyway, the long frames of a busy machine can hide before a
+        # checkpoint), and the first checkpoint after the launch says so.
         launch = presses[1]
-        number = frames.index(launch) + 1
-        checkpoint = (number + 59) // 60 * 60
+        escape = next(i for i in frames if "kd27" in lines[i].split(" ")[4:])
 
-        def longer(changed):
+        def caught_at(line):
+            number = frames.index(line) + 1
+            checkpoint = (number + 59) // 60 * 60
+            if checkpoint > len(frames):
+                return "replay differs at its end, frame %d: " % len(frames)
+            return "replay differs at frame %d: " % checkpoint
+
+        def dropped(changed):
             words = changed[launch].split(" ")
-            words[1] = "90"
+            words.remove("bd")
             changed[launch] = " ".join(words)
 
         def swapped(changed):
-            before = frames[frames.index(launch) - 1]
-            changed[before], changed[launch] = changed[launch], changed[before]
+            changed[escape], changed[launch] = changed[launch], changed[escape]
 
-        for name, change in (("changed.replay", longer), ("reordered.replay", swapped)):
+        for name, change in (("changed.replay", dropped), ("reordered.replay", swapped)):
             code, said = variant(name, change)
-            check(code == 1 and said.startswith("replay differs at frame %d: " % checkpoint),
-                  "%s: %d, %r, expected frame %d named" % (name, code, said, checkpoint))
+            check(code == 1 and said.startswith(caught_at(launch)),
+                  "%s: %d, %r, expected %r" % (name, code, said, caught_at(launch)))
         code, said = variant("cut.replay", lambda changed: changed.__setitem__(-1, "f 1"))
         check(code == 2 and "cut short" in said, "a cut last line: %d, %r" % (code, said))
 
@@ -2424,6 +2451,167 @@ def replay_shown(args):
         check_menu_shown(s, s.shot("stopped"), MenuPicture(s), s.pointer(), "after Escape stopped the replay")
         game.stop()
         game.wait_exit()
+
+
+# A level of several kinds of brick, clear of the caption's band; the one
+# straight above the paddle breaks first.
+CROSS_LEVEL = [(0.0, -0.3, 1, 0), (-0.6, 0.6, 2, 1), (-0.2, 0.6, 1, 2), (0.2, 0.6, 2, 0), (0.6, 0.6, 1, 1),
+               (-0.4, 0.4, 1, 1), (0.4, 0.4, 2, 2)]
+# Frames of no time and no input that stop a shown run where it was cut: the
+# game's clock makes everything move, the ball, the bricks' wobble, the sparks,
+# and a replay's own clock stands still in them. Many more than a busy
+# machine draws while the harness takes two screenshots.
+STILL_FRAMES = 10000
+
+
+def record_lost_ball(s):
+    """Records a real run: New game, a launch, the brick above the paddle
+    broken, the paddle moved away so the ball is lost, its sparks and capsule
+    left to fall, then Escape and "Exit". The recording cut before its
+    Escape, and the same followed by frames of no time (the game stands
+    still there), as two paths."""
+    s.use_tones()
+    s.use_levels([CROSS_LEVEL, [(0.0, 0.6, 1, 0)]])
+    whole = os.path.join(s.tmp, "whole.replay")
+    game = s.start(arguments=["--record", whole])
+    game.wait_window()
+    game.press(*button_centre(s, "New game"))
+    game.move(s.width // 2, s.height // 2)
+    mark = game.sound_mark()
+    game.press()
+
+    def wait_tone(slots, what):
+        deadline = time.monotonic() + 20
+        while not any(game.tones_since(mark)[slot] for slot in slots):
+            check(time.monotonic() < deadline, "within 20 s of the launch %s" % what)
+            time.sleep(0.1)
+
+    wait_tone([BRICK_DESTROYED], "no brick broke")
+    game.move(5, s.height // 2)
+    wait_tone([BALL_LOST_A, BALL_LOST_B], "the ball was not lost")
+    game.run_for(3.0, frames=30)
+    game.escape()
+    game.press(*button_centre(s, "Exit"), ends_game=True)
+    check(game.wait_exit() == 0, "the recorded game did not end with code 0")
+    with open(whole) as f:
+        lines = f.read().split("\n")
+    escapes = [i for i, line in enumerate(lines) if line.startswith("f ") and "kd27" in line.split(" ")[4:]]
+    check(escapes, "the recorded run holds no Escape")
+    escape = escapes[0]
+    cut = os.path.join(s.tmp, "lost.replay")
+    with open(cut, "w") as f:
+        f.write("\n".join(lines[:escape]) + "\n")
+    last = [line for line in lines[:escape] if line.startswith("f ")][-1].split(" ")
+    still = os.path.join(s.tmp, "still.replay")
+    with open(still, "w") as f:
+        f.write("\n".join(lines[:escape]) + "\n" + ("f 0 %s %s\n" % (last[2], last[3])) * STILL_FRAMES)
+    return cut, still
+
+
+def hud_text_boxes(image):
+    """The HUD's three texts with room for six digits each."""
+    base = int(round((1 - HUD_Y) / 2 * image.height))
+    boxes = []
+    for x, label in ((SCORE_X, SCORE_LABEL), (LIVES_X, LIVES_LABEL), (BRICKS_X, BRICKS_LABEL)):
+        left = int(round((x + 1) / 2 * image.width))
+        boxes.append((left - 2, base + SMALL_ROWS[0] - 2, left + (len(label) + 6) * SMALL_ADVANCE, base + SMALL_ROWS[1] + 2))
+    return boxes
+
+
+def replay_same_as_linux(args):
+    """A run recorded by playing the Linux game verifies in the Windows game
+    to the same state, and one recorded by playing the Windows game verifies
+    in the Linux game to the same state. Shown with --replay in both, a run
+    stopped where it was cut (the ball resting on the paddle, the game's
+    clock standing still) shows the same playfield pixel for pixel, except
+    where the font engines draw the HUD's texts."""
+    builds = (("linux", args.linux_binary, None), ("windows", args.binary, args.wine))
+    sessions = {}
+    for build, binary, wine in builds:
+        one = argparse.Namespace(**vars(args))
+        one.binary, one.wine = binary, wine
+        sessions[build] = one
+
+    with Session(sessions["linux"], "replay_same_as_linux-record", video=(800, 600)) as s:
+        cut, still = record_lost_ball(s)
+        linux_run, _ = record_run(s)
+        with open(cut) as f:
+            cut_text = f.read()
+        with open(still) as f:
+            still_text = f.read()
+        with open(linux_run) as f:
+            linux_text = f.read()
+    with Session(sessions["windows"], "replay_same_as_linux-windows-record", video=(800, 600)) as s:
+        windows_run, _ = record_run(s)
+        with open(windows_run) as f:
+            windows_text = f.read()
+
+    said = {}
+    shots = {}
+    for build, _, wine in builds:
+        with Session(sessions[build], "replay_same_as_linux-" + build, video=(800, 600)) as s:
+            s.use_tones()
+            for name, text in (("cut", cut_text), ("still", still_text), ("linux", linux_text),
+                               ("windows", windows_text)):
+                with open(os.path.join(s.tmp, name + ".replay"), "w") as f:
+                    f.write(text)
+
+            def verify(name):
+                # The Windows game enters its own folder: started elsewhere, it
+                # finds a replay named from there.
+                if wine:
+                    return verify_replay(s, name + ".replay", cwd=s.tmp)
+                return verify_replay(s, os.path.join(s.tmp, name + ".replay"))
+
+            s.use_levels([[REPLAY_BRICK], [(0.0, 0.6, 1, 0)]])
+            for name in ("linux", "windows"):
+                said[build, name] = verify(name)
+            s.use_levels([CROSS_LEVEL, [(0.0, 0.6, 1, 0)]])
+            for name in ("cut", "still"):
+                said[build, name] = verify(name)
+
+            # Shown: in the frames of no time the playfield stands still, the
+            # ball resting on the paddle under the starfield; in play the ball
+            # turns from frame to frame, and the menu hides the starfield.
+            game = s.start(audio="none", arguments=["--replay", os.path.join(s.tmp, "still.replay")])
+            game.wait_window()
+            # Not before the played frames are over: a moment of play may
+            # stand as still between two screenshots.
+            game.frames(cut_text.count("\nf "), limit=120)
+            sky = (0, s.height * 2 // 5, s.width, s.height * 3 // 5)
+            xs = [0.05 * i - 0.95 for i in range(39)]
+            previous = None
+            deadline = time.monotonic() + 60
+            while True:
+                image = s.shot("replayed")
+                if (previous is not None and image.data == previous.data and grey_share(image, sky) > 0.95
+                        and any(ball_drawn(image, x, RESTING_BALL_Y) for x in xs)):
+                    break
+                check(time.monotonic() < deadline, "the %s game's replay did not come to a stop with the ball "
+                      "resting on the paddle within 60 s" % build)
+                previous = image
+                game.frames(10, limit=30)
+            shots[build] = image
+            check(game.proc.poll() is None, "the %s game ended with the replay" % build)
+            game.stop()
+            check(game.wait_exit() == 0, "the %s game did not end with code 0 when stopped" % build)
+
+    for name in ("cut", "still", "linux", "windows"):
+        (lcode, ltext), (wcode, wtext) = said["linux", name], said["windows", name]
+        first = ltext.split("\n")[0]
+        check(lcode == 0 and first.startswith("replay ok: "), "the Linux game does not verify the %s run: %d, %r"
+              % (name, lcode, ltext))
+        check(wcode == 0 and wtext.split("\n")[0] == first,
+              "the Windows game verifies the %s run as %d, %r; the Linux game as %r" % (name, wcode, wtext, first))
+        log("%s run: %s on both" % (name, first))
+
+    linux, windows = shots["linux"], shots["windows"]
+    skip = hud_text_boxes(linux)
+    differing = changed_pixels(linux, windows, threshold=0, skip=skip)
+    check(not differing, "%d pixels of the replayed playfield differ outside the HUD's texts, within %r"
+          % (len(differing), bounds(differing) if differing else None))
+    in_texts = sum(len(changed_pixels(linux, windows, box, threshold=0)) for box in skip)
+    log("the replayed playfield: identical outside the HUD's texts; in them %d pixels differ" % in_texts)
 
 
 SCENARIOS = {
@@ -2478,6 +2666,7 @@ SCENARIOS = {
         idle_menu_sleeps,
         replay_verifies,
         replay_shown,
+        replay_same_as_linux,
     )
 }
 

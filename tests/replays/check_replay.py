@@ -2,6 +2,7 @@
 frame changed or two frames swapped.
 
     python3 check_replay.py --binary GAME --game-dir DIR --replay FILE --expected FILE
+        [--wine WINE64 --wine-prefix PREFIX]
 
 The replay must verify in DIR (the shipped game files) with exactly the line
 of the expected file and exit code 0. A copy whose frame in full flight takes
@@ -21,9 +22,22 @@ CHECKPOINT_FRAMES = 60
 
 def verify(args, path):
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-    done = subprocess.run([os.path.abspath(args.binary), "--verify-replay", os.path.abspath(path)],
+    command = [os.path.abspath(args.binary)]
+    if args.wine:
+        command = [args.wine] + command
+        env.update(WINEPREFIX=args.wine_prefix, WINEDEBUG="-all")
+    done = subprocess.run(command + ["--verify-replay", os.path.abspath(path)],
                           cwd=args.game_dir, env=env, capture_output=True, text=True, timeout=600)
     return done.returncode, done.stdout, done.stderr
+
+
+def end_wine(args):
+    """Ends the prefix's Wine server, which would outlive the game and keep
+    serving the next test without a display."""
+    wineserver = os.path.join(os.path.dirname(os.path.realpath(args.wine)), "wineserver")
+    env = dict(os.environ, WINEPREFIX=args.wine_prefix)
+    subprocess.run([wineserver, "-k"], env=env, timeout=20, stderr=subprocess.DEVNULL)
+    subprocess.run([wineserver, "-w"], env=env, timeout=20)
 
 
 def frame_lines(lines):
@@ -49,7 +63,17 @@ def main(argv):
     parser.add_argument("--game-dir", required=True)
     parser.add_argument("--replay", required=True)
     parser.add_argument("--expected", required=True)
+    parser.add_argument("--wine", help="play the Windows game (--binary is quorvex.exe) with this wine64")
+    parser.add_argument("--wine-prefix", help="the Wine prefix to play it in")
     args = parser.parse_args(argv)
+    try:
+        return check(args)
+    finally:
+        if args.wine:
+            end_wine(args)
+
+
+def check(args):
     failures = []
 
     with open(args.expected) as f:

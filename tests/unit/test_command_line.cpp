@@ -13,12 +13,7 @@ TEST(CommandLine, AnswersItsTwoOptionsAndRefusesAnythingElse) {
         const char* starts;  // the text's first words
     } cases[] = {
         {{}, PLAY_THE_GAME, ""},
-#ifdef _WIN32
-        {{"--help"}, 0, "Usage: quorvex [--help | --version | --level FILE]\n"},
-        {{"--record"}, 2, "quorvex: unknown option '--record'\n"},
-#else
         {{"--help"}, 0, "Usage: quorvex [--help | --version | --level FILE | --record FILE |\n"},
-#endif
         {{"--version"}, 0, "Quorvex " QUORVEX_VERSION "\n"},
         {{"-h"}, 2, "quorvex: unknown option '-h'\nTry 'quorvex --help'.\n"},
         {{"--helpful"}, 2, "quorvex: unknown option '--helpful'\n"},
@@ -29,13 +24,13 @@ TEST(CommandLine, AnswersItsTwoOptionsAndRefusesAnythingElse) {
         {{"--level"}, 2, "quorvex: --level needs a level file\n"},
         {{"--level", ""}, 2, "quorvex: --level needs a level file\n"},
         {{"--level", "a.lvl", "b.lvl"}, 2, "quorvex: too many arguments\n"},
-#ifndef _WIN32
         {{"--record", "run.replay"}, PLAY_THE_GAME, ""},
         {{"--verify-replay", "run.replay"}, PLAY_THE_GAME, ""},
         {{"--record"}, 2, "quorvex: --record needs a replay file\n"},
         {{"--verify-replay", ""}, 2, "quorvex: --verify-replay needs a replay file\n"},
         {{"--record", "a.replay", "b.replay"}, 2, "quorvex: too many arguments\n"},
-#endif
+        {{"--replay", "C:\\Users\\me\\run.replay"}, PLAY_THE_GAME, ""},
+        {{"--replay"}, 2, "quorvex: --replay needs a replay file\n"},
     };
     for (const auto& c : cases) {
         std::vector<const char*> argv = {"quorvex"};

@@ -219,3 +219,33 @@ TEST(ReplayRoundTrip, OtherGameFilesAndUnreadableReplaysAreRefused) {
     EXPECT_EQ(verifyReplay("run.replay", &text), 0) << text;
 }
 }  // namespace
+
+namespace {
+// The installed Windows game: the player's folder holds their own files, and
+// whatever it lacks is read from the program's.
+TEST(ReplayRoundTrip, GameFilesMissingFromTheFolderCountFromWhereTheGameReadsThem) {
+    RecordedRun run;
+    std::string text;
+    const uint64_t whole = gameFilesDigest(".");
+    run.dir.write("player/Video.ini", run.dir.read("Video.ini"));
+    run.dir.write("player/Scores.ini", "0 0");
+    EXPECT_NE(gameFilesDigest("player"), whole);
+    readGameFilesAlsoFrom(fs::current_path());
+    EXPECT_EQ(gameFilesDigest("player"), whole);
+    // A file of the player's hides the program's of that name.
+    std::string level = run.dir.read("Levels/Level_01.lvl");
+    run.dir.write("player/Levels/Level_01.lvl", level + "\n");
+    EXPECT_NE(gameFilesDigest("player"), whole);
+    run.dir.write("player/Levels/Level_01.lvl", level);
+    EXPECT_EQ(gameFilesDigest("player"), whole);
+
+    // Played there, the scratch copy takes each file from where it is.
+    fs::current_path("player");
+    freshGame();
+    int code = verifyReplay("../run.replay", &text);
+    fs::current_path("..");
+    readGameFilesAlsoFrom(fs::path());
+    EXPECT_EQ(code, 0) << text;
+    EXPECT_EQ(text.rfind("replay ok: 438 frames, state ", 0), 0u) << text;
+}
+}  // namespace

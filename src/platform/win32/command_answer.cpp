@@ -9,21 +9,35 @@ namespace {
 // text wants them to.
 constexpr size_t FOLDED_LINE = 60;
 
+// An option's description stands this far in, under the option.
+constexpr size_t DESCRIPTION_INDENT = 8;
+
 // The text is folded for an 80-column console and a box folds it again at
 // its own width, so a folded line is joined with the next one of its
-// paragraph. Blank lines and indented ones (the options) keep their breaks.
+// paragraph, and so is each further line of an option's description (or of
+// the usage line) with the one before. Blank lines and the options' own
+// lines keep their breaks.
 std::string flowed(const std::string& text) {
     std::string result;
     size_t start = 0;
     bool joinNext = false;
+    bool continues = false;  // the last line goes on in a deeply indented one
     while (start < text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
         std::string line = text.substr(start, end - start);
         bool paragraph = !line.empty() && line[0] != ' ';
-        if (start > 0) result += joinNext && paragraph ? ' ' : '\n';
-        result += line;
+        size_t indent = line.find_first_not_of(' ');
+        bool deep = indent != std::string::npos && indent >= DESCRIPTION_INDENT;
+        if (start > 0 && ((joinNext && paragraph) || (continues && deep))) {
+            result += ' ';
+            result += continues && deep ? line.substr(indent) : line;
+        } else {
+            if (start > 0) result += '\n';
+            result += line;
+        }
         joinNext = paragraph && line.size() >= FOLDED_LINE;
+        continues = deep || joinNext;
         start = end + 1;
     }
     return result;
