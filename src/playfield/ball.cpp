@@ -1,10 +1,9 @@
 #include "playfield/ball.h"
 
-#include <cmath>
-
 #include "assets/sound.h"
 #include "core/game_state.h"
 #include "core/random.h"
+#include "core/trig.h"
 #include "playfield/brick_hits.h"
 #include "playfield/geometry.h"
 #include "playfield/kinds.h"
@@ -27,8 +26,8 @@ void clampSpeed(Ball& ball) {
 void computeRimPoints(Ball& ball) {
     for (int k = 0; k < RIM_POINTS; ++k) {
         float theta = static_cast<float>(k) * 2.0f * 3.14159265f / 8.0f;
-        ball.rim[k].x = ball.x + BALL_RADIUS * std::sin(theta);
-        ball.rim[k].y = ball.y + BALL_RADIUS * std::cos(theta);
+        ball.rim[k].x = ball.x + BALL_RADIUS * portableSin(theta);
+        ball.rim[k].y = ball.y + BALL_RADIUS * portableCos(theta);
     }
 }
 
@@ -40,8 +39,8 @@ void tiltAfterIdleBounces(Ball& ball, bool flippedY) {
     if (++ball.idleBounces < IDLE_BOUNCES_BEFORE_TILT) return;
     float angle = drawRandom() % 2 == 0 ? TILT : -TILT;
     for (int attempt = 0; attempt < 2; ++attempt, angle = -angle) {
-        float c = std::cos(angle);
-        float s = std::sin(angle);
+        float c = portableCos(angle);
+        float s = portableSin(angle);
         float x = ball.dirX * c - ball.dirY * s;
         float y = ball.dirX * s + ball.dirY * c;
         bool keepsSide = flippedY ? (y > 0) == (ball.dirY > 0) : (x > 0) == (ball.dirX > 0);
@@ -69,8 +68,8 @@ void loseBall(Ball& ball) {
     ball.y = PADDLE_Y;
     if (paddles.count > 0) ball.x = paddles[0].x;
     ball.speed = 0.5f;
-    ball.dirX = 0.01f * std::cos(1.57f);
-    ball.dirY = 0.01f * std::sin(1.57f);
+    ball.dirX = 0.01f * portableCos(1.57f);
+    ball.dirY = 0.01f * portableSin(1.57f);
     ball.idleBounces = 0;
     gameState.ballLaunched = false;
     gameState.lives -= 1;
@@ -83,8 +82,8 @@ void addBall(float x, float y, float angle, float speed, float spriteOffsetX, fl
     Ball* ball = balls.add();
     ball->x = x;
     ball->y = y;
-    ball->dirX = 0.01f * std::cos(angle);
-    ball->dirY = 0.01f * std::sin(angle);
+    ball->dirX = 0.01f * portableCos(angle);
+    ball->dirY = 0.01f * portableSin(angle);
     ball->speed = speed;
     ball->spriteOffsetX = spriteOffsetX;
     ball->spriteOffsetY = spriteOffsetY;
@@ -146,8 +145,8 @@ BallOutcome updateBall(int index) {
             // The angle depends only on where the ball met the paddle; the
             // ball still completes this step along its old path.
             float a = 10.0f * (ball.x - paddles[0].x);
-            ball.dirX = 0.01f * std::sin(a);
-            ball.dirY = 0.01f * std::cos(a);
+            ball.dirX = 0.01f * portableSin(a);
+            ball.dirY = 0.01f * portableCos(a);
             share = shareBeforePassingUnder(ball, segments[hit.segment].y1, dy);
         } else {
             const Segment& s = segments[hit.segment];

@@ -1,9 +1,8 @@
 #include "playfield/bricks.h"
 
-#include <cmath>
-
 #include "core/game_state.h"
 #include "core/random.h"
+#include "core/trig.h"
 #include "playfield/geometry.h"
 #include "playfield/kinds.h"
 #include "playfield/segments.h"
@@ -70,8 +69,8 @@ void seedBrickWobble() {
     for (int i = 0; i < bricks.count; ++i) {
         int first = drawRandom() / 1000;
         int second = drawRandom() / 1000;
-        bricks[i].wobbleSpeedY = std::cos(static_cast<float>(first));
-        bricks[i].wobbleSpeedX = std::sin(static_cast<float>(second));
+        bricks[i].wobbleSpeedY = portableCos(static_cast<float>(first));
+        bricks[i].wobbleSpeedX = portableSin(static_cast<float>(second));
     }
 }
 

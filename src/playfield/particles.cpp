@@ -1,9 +1,8 @@
 #include "playfield/particles.h"
 
-#include <cmath>
-
 #include "core/game_state.h"
 #include "core/random.h"
+#include "core/trig.h"
 #include "playfield/geometry.h"
 #include "render/draw.h"
 
@@ -14,8 +13,8 @@ void spawnParticles(int count, float lifetime, float x, float y, float r, float 
         float angle = static_cast<float>(drawRandom());
         p->x = x;
         p->y = y;
-        p->vx = std::sin(angle);
-        p->vy = std::cos(angle);
+        p->vx = portableSin(angle);
+        p->vy = portableCos(angle);
         p->r = r;
         p->g = g;
         p->b = b;
