@@ -1092,8 +1092,10 @@ scenarios.replay_shown = {
       hud = hudReads(picture, game.font);
       return hud.lives === 2;
     }, 600000);
-    check(hud.bricks !== null && hud.bricks < start && hud.score > 0,
-          `mid-replay the HUD reads ${JSON.stringify(hud)} (the level has ${start} bricks)`);
+    // Where the recorded run stood when its ball was first lost.
+    check(hud.score === 5 && hud.bricks === 25 && start === 26,
+          `mid-replay the HUD reads ${JSON.stringify(hud)} (the level has ${start} bricks), ` +
+          'not the recorded 5 points with 25 bricks left');
     const expected = linuxVerdict(replayText());
     const verdict = await replayVerdict(game);
     check(verdict === expected, `the page says "${verdict}", Linux said "${expected}"`);
