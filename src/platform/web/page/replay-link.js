@@ -116,8 +116,13 @@ var QuorvexReplayLink = {
   // (or, when it cannot be had, after a dialog that says why, as usual) and
   // returns true; else returns false and does nothing.
   startGame: function(module, load) {
+    // Another replay or level link pasted into the same tab changes only the
+    // hash: the game starts again on it.
     window.addEventListener('hashchange', function() {
-      if (QuorvexReplayLink.parse(location.hash, location.href)) location.reload();
+      if (QuorvexReplayLink.parse(location.hash, location.href) ||
+          QuorvexLevelLink.decode(location.hash)) {
+        location.reload();
+      }
     });
     var link = QuorvexReplayLink.parse(location.hash, location.href);
     if (!link) return false;
