@@ -30,7 +30,7 @@ mapfile -t sources < <(git ls-files -co --exclude-standard -- 'src/*.cpp' 'src/*
 clang-format --dry-run -Werror "${sources[@]}"
 # The tests' Python (end-to-end scenarios, benchmark summary, layer check): Debian's flake8,
 # set up in .flake8.
-/usr/bin/python3 -m flake8 tests/e2e tests/bench tests/layers
+/usr/bin/python3 -m flake8 tests/e2e tests/bench tests/layers tests/replays
 
 # The suites that need a display get a private X server on a display nobody
 # else uses. The soak, the kill tests and the leak run are part of the first
@@ -45,12 +45,13 @@ echo "== windows"
 QUORVEX_HOST_BUILD_DIR="$build" QUORVEX_WINDOWS_BUILD_DIR="${build}-windows" scripts/build-windows.sh
 scripts/with-private-x.sh ctest --test-dir "${build}-windows" --output-on-failure -j "$(nproc)"
 # The headless back end: no window, no GL, no sound device, and no display
-# either; the unit suite and the soak play the same game there.
+# either; the unit suite, the soak and the committed replay play the same game
+# there.
 echo "== headless"
 cmake -S . -B "${build}-headless" -G Ninja -DQUORVEX_PLATFORM=headless -DQUORVEX_WERROR=ON \
   -DQUORVEX_TESTS=ON >/dev/null
 cmake --build "${build}-headless"
-env -u DISPLAY ctest --test-dir "${build}-headless" --output-on-failure -j "$(nproc)" -L 'unit|soak'
+env -u DISPLAY ctest --test-dir "${build}-headless" --output-on-failure -j "$(nproc)" -L 'unit|soak|replay'
 echo "== sanitizers"
 QUORVEX_ASAN_BUILD_DIR="${build}-asan" scripts/with-private-x.sh scripts/sanitize.sh
 # Every reader of outside input fuzzed for a bounded time.
