@@ -970,19 +970,25 @@ scenarios.level_link_refused = {
 
 // ---------------------------------------------------------------- replays
 
-// A run recorded by playing the Linux build with --record: "New game", a
-// launch, bricks broken, a capsule, a life lost, Escape and "Exit".
-const REPLAY = path.join(REPO, 'tests', 'replays', 'web_first_level.replay');
+// Runs recorded by playing the Linux build with --record. The committed
+// first level, which the Linux builds verify to the line beside it; and a
+// shorter run shown to its end: "New game", a launch, bricks broken, a
+// capsule, a life lost, Escape and "Exit".
+const REPLAYS = path.join(REPO, 'tests', 'replays');
+const LEVEL_REPLAY = path.join(REPLAYS, 'level1.replay');
+const REPLAY = path.join(REPLAYS, 'web_first_level.replay');
 
-function replayText() {
-  return fs.readFileSync(REPLAY, 'latin1');
+function replayText(file = REPLAY) {
+  return fs.readFileSync(file, 'latin1');
 }
 
-// What the Linux build's --verify-replay prints for a replay: the frames and
-// the state of its end line, or of its last checkpoint when it has none.
-function linuxVerdict(text) {
-  const end = /\nend (\d+) ([0-9a-f]{16})\n$/.exec(text);
-  if (end) return `replay ok: ${end[1]} frames, state ${end[2]}`;
+function linuxSaid(replay) {
+  return fs.readFileSync(replay.replace(/\.replay$/, '.expected'), 'utf8').trim();
+}
+
+// The first line --verify-replay prints for a recording cut short: its frames
+// up to the last checkpoint, and that checkpoint's state.
+function cutVerdict(text) {
   const checkpoints = [...text.matchAll(/^c (\d+) ([0-9a-f]{16})$/gm)];
   const [, frames, state] = checkpoints[checkpoints.length - 1];
   return `replay ok: ${frames} frames, state ${state}`;
@@ -1032,15 +1038,16 @@ function shippedTotals(args) {
 }
 
 scenarios.replay_verifies = {
-  about: 'index.html#verify-replay= plays a Linux-recorded replay without drawing and logs the ' +
-      'Linux verdict, then ends; a replay of another seed is named at its first checkpoint',
-  address: '#verify-replay=run.replay',
+  about: 'index.html#verify-replay= plays the committed first level without drawing and logs ' +
+      'the Linux verdict, then ends; a replay of another seed is named at its first checkpoint',
+  address: '#verify-replay=level1.replay',
   afterPack: besidePage({
-    'run.replay': replayText(),
-    'reseeded.replay': replayText().replace(/^seed (\d+)$/m, (line, n) => `seed ${Number(n) + 1}`),
+    'level1.replay': replayText(LEVEL_REPLAY),
+    'reseeded.replay': replayText(LEVEL_REPLAY).replace(/^seed (\d+)$/m,
+                                                        (line, n) => `seed ${Number(n) + 1}`),
   }),
   async run(game, scenario, args, url) {
-    const expected = linuxVerdict(replayText());
+    const expected = linuxSaid(LEVEL_REPLAY);
     const verdict = await replayVerdict(game);
     check(verdict === expected, `the page says "${verdict}", Linux said "${expected}"`);
     const dialog = await game.dialog();
@@ -1096,7 +1103,7 @@ scenarios.replay_shown = {
     check(hud.score === 5 && hud.bricks === 25 && start === 26,
           `mid-replay the HUD reads ${JSON.stringify(hud)} (the level has ${start} bricks), ` +
           'not the recorded 5 points with 25 bricks left');
-    const expected = linuxVerdict(replayText());
+    const expected = linuxSaid(REPLAY);
     const verdict = await replayVerdict(game);
     check(verdict === expected, `the page says "${verdict}", Linux said "${expected}"`);
     // The run was recorded up to "Exit".
@@ -1148,7 +1155,7 @@ scenarios.replay_dropped = {
                                     {timeout: 30000});
     check(await game.dialog() === null, `the page says ${JSON.stringify(await game.dialog())}`);
     await game.shot('dropped');
-    const expected = linuxVerdict(text);
+    const expected = cutVerdict(text);
     const verdict = await replayVerdict(game);
     check(verdict === expected, `the page says "${verdict}", Linux said "${expected}"`);
     log(`${verdict} (the first 600 frames)`);
