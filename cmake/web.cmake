@@ -66,7 +66,7 @@ target_link_options(quorvex_levels PRIVATE
   -O2 -sMODULARIZE=1 -sEXPORT_NAME=QuorvexLevels -sFORCE_FILESYSTEM=1 -sALLOW_MEMORY_GROWTH=1
   -sEXPORTED_RUNTIME_METHODS=[FS,ccall,UTF8ToString,addRunDependency,removeRunDependency])
 set(QUORVEX_EDITOR_OUTPUTS)
-foreach(f editor.html editor.js level-link.js)
+foreach(f editor.html editor.js level-link.js replay-link.js)
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${f}
     COMMAND ${CMAKE_COMMAND} -E copy ${QUORVEX_PAGE_DIR}/${f} ${CMAKE_BINARY_DIR}/${f}
     DEPENDS ${QUORVEX_PAGE_DIR}/${f})
@@ -86,7 +86,7 @@ endif()
 set(QUORVEX_WEB_ICONS icon-192.png icon-512.png)
 set(QUORVEX_OFFLINE_FILES index.html quorvex.js quorvex.wasm quorvex-data.js quorvex.data
   quorvex.webmanifest ${QUORVEX_WEB_ICONS}
-  editor.html editor.js level-link.js quorvex-levels.js quorvex-levels.wasm)
+  editor.html editor.js level-link.js replay-link.js quorvex-levels.js quorvex-levels.wasm)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/quorvex.webmanifest
   COMMAND ${CMAKE_COMMAND} -E copy ${QUORVEX_PAGE_DIR}/quorvex.webmanifest
     ${CMAKE_BINARY_DIR}/quorvex.webmanifest

@@ -3,7 +3,8 @@
 # quorvex.wasm, and quorvex.data with its loader quorvex-data.js (the game
 # folder), with the service worker sw.js that keeps them for offline play and
 # the web app manifest with its icons; level-link.js, which plays a level a
-# link carries; and the level editor, editor.html with editor.js and the
+# link carries; replay-link.js, which shows a replay the address names or a
+# file dropped on the page; and the level editor, editor.html with editor.js and the
 # level checker quorvex-levels.js and .wasm: files any static web server can
 # serve. scripts/serve-web.sh serves them here.
 #   QUORVEX_WEB_BUILD_DIR   where to build (default build-web)
@@ -24,7 +25,7 @@ emcmake cmake -S . -B "$out/wasm" -G Ninja -DQUORVEX_PLATFORM=web -DCMAKE_BUILD_
   -DQUORVEX_HOST_DIR="$(realpath "$host")" ${QUORVEX_WEB_CMAKE_ARGS:-} >/dev/null
 cmake --build "$out/wasm"
 for f in index.html quorvex.js quorvex.wasm quorvex-data.js quorvex.data \
-  editor.html editor.js level-link.js quorvex-levels.js quorvex-levels.wasm \
+  editor.html editor.js level-link.js replay-link.js quorvex-levels.js quorvex-levels.wasm \
   sw.js quorvex.webmanifest icon-192.png icon-512.png; do
   cp "$out/wasm/$f" "$out/$f"
 done

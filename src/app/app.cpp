@@ -175,7 +175,8 @@ LoopPass runLoopPass() {
     }
     uint32_t nowMs = millisecondClock();
     uint32_t stepMs = nowMs - gameState.lastMs;
-    if (const ReplayFrame* shown = nextShownFrame()) {
+    const ReplayFrame* shown = nextShownFrame();
+    if (shown) {
         for (const Message& m : shown->messages) windowProc(m);
         messagesSinceFrame = messagesSinceFrame || !shown->messages.empty();
         stepMs = shown->stepMs;
@@ -192,6 +193,7 @@ LoopPass runLoopPass() {
     uint64_t end = microsecondClock();
     finishInputFrame();
     recordFrame(stepMs);
+    if (shown) checkShownFrame();
     // The pointer stays in the window while playing; the menu, and Escape at
     // once, let it go.
     confineCursor(!gameState.menuVisible && !menuKeyHeld());

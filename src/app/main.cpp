@@ -6,6 +6,12 @@
 #include "app/replay.h"
 #include "app/verify_replay.h"
 #include "assets/manifest.h"
+#ifdef __EMSCRIPTEN__
+#include "app/video_settings.h"
+#include "core/game_state.h"
+#include "platform/services.h"
+#include "platform/window.h"
+#endif
 #ifdef _WIN32
 #include <cstdlib>
 
@@ -32,6 +38,18 @@ std::string fullPath(const char* path) {
     char full[4096];
     if (path && _fullpath(full, path, sizeof full)) return full;
     return path ? path : "";
+}
+#endif
+
+#ifdef __EMSCRIPTEN__
+// A page has no terminal and nothing to return to: what became of a replay is
+// said in its dialog as well.
+void tellInPage(const char* opening, std::string text, const char* closing) {
+    const std::string prefix = "quorvex: ";
+    if (text.compare(0, prefix.size(), prefix) == 0) text.erase(0, prefix.size());
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    std::string said = opening + text + closing;
+    showMessageBox("Replay", said.c_str());
 }
 #endif
 }  // namespace
@@ -62,11 +80,38 @@ int main(int argc, char** argv) {
     if (shown) {
         code = showReplay(shown, &text);
         answer(text, true);
+#ifdef __EMSCRIPTEN__
+        // Refused before anything started: the game plays as usual.
+        if (code == 2) {
+            tellInPage("This replay cannot be played:\n", text, "\nThe game starts as usual.");
+            usePlayerLevel(level);
+            return runGame();
+        }
+#endif
         return code;
     }
     if (verified) {
+#ifdef __EMSCRIPTEN__
+        // The page's GL calls need a context even when nothing is drawn: the
+        // canvas's, made as the game makes it and hidden until it plays.
+        readVideoSettings("Video.ini");
+        if (initVideo())
+            createGameWindow("Quorvex", gameState.screenWidth, gameState.screenHeight, nullptr);
+#endif
         code = verifyReplay(verified, &text);
         answer(text, code != 0);
+#ifdef __EMSCRIPTEN__
+        std::fflush(stdout);
+        if (code == 2) {
+            tellInPage("This replay cannot be played:\n", text, "\nThe game starts as usual.");
+            usePlayerLevel(level);
+            return runGame();
+        }
+        // The verification has played the game in this program: the page
+        // ends, and its "New game" starts afresh.
+        tellInPage("", text, "");
+        exitProcessNow();
+#endif
         return code;
     }
     if (recorded && !startRecording(recorded, &text)) {

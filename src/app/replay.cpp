@@ -362,6 +362,13 @@ namespace {
 const Replay* shown;
 size_t shownNext;
 const ReplayFrame* shownFrame;
+size_t shownCheckpoint;
+bool shownDiffered;
+
+void say(const std::string& text) {
+    std::fputs(text.c_str(), stdout);
+    std::fflush(stdout);
+}
 
 void shownCursor(int* x, int* y) {
     *x = shownFrame ? shownFrame->cursorX : 0;
@@ -373,6 +380,8 @@ void beginShowingReplay(const Replay& replay) {
     shown = &replay;
     shownNext = 0;
     shownFrame = nullptr;
+    shownCheckpoint = 0;
+    shownDiffered = false;
     replayedSeedSet = true;
     replayedSeed = replay.seed;
     frameCursorSource = shownCursor;
@@ -405,6 +414,8 @@ bool passMessageDuringReplay(const Message& message) {
         case MsgKeyDown:
             // Escape hands the game back to the player, and opens the menu.
             if (message.key != KeyEscape) return false;
+            say("replay stopped by Escape after " + std::to_string(shownNext) +
+                " frames: the game is yours\n");
             stopShowingReplay();
             return true;
         case MsgKeyUp:
@@ -415,6 +426,42 @@ bool passMessageDuringReplay(const Message& message) {
         default:
             return true;
     }
+}
+
+void checkShownFrame() {
+    if (!shown || shownDiffered) return;
+    long played = static_cast<long>(shownNext);
+    const std::vector<ReplayCheckpoint>& checkpoints = shown->checkpoints;
+    if (shownCheckpoint < checkpoints.size() && checkpoints[shownCheckpoint].frame == played) {
+        uint64_t now = gameStateHash();
+        if (now != checkpoints[shownCheckpoint].hash) {
+            shownDiffered = true;
+            say(checkpointDiffers(played, now, checkpoints[shownCheckpoint].hash));
+            return;
+        }
+        ++shownCheckpoint;
+    }
+    if (shownNext == shown->frames.size()) {
+        std::string text;
+        replayEnd(*shown, played, gameStateHash(), &text);
+        say(text);
+    }
+}
+
+std::string checkpointDiffers(long frame, uint64_t now, uint64_t recorded) {
+    return "replay differs at frame " + std::to_string(frame) + ": state " + hex(now) +
+           ", recorded " + hex(recorded) + "\n";
+}
+
+int replayEnd(const Replay& replay, long played, uint64_t final, std::string* text) {
+    if (replay.finished && final != replay.endHash) {
+        *text = "replay differs at its end, frame " + std::to_string(played) + ": state " +
+                hex(final) + ", recorded " + hex(replay.endHash) + "\n";
+        return 1;
+    }
+    *text = "replay ok: " + std::to_string(played) + " frames, state " + hex(final) + "\n";
+    if (!replay.finished) *text += "(the recording has no end line: the run did not finish)\n";
+    return 0;
 }
 
 bool playingReplay() {

@@ -85,6 +85,15 @@ const ReplayFrame* nextShownFrame();
 // Whether a message from the window system reaches the game while a replay is
 // shown: the player's keys, button and focus do not, but Escape stops it.
 bool passMessageDuringReplay(const Message& message);
+// After each shown frame: its checkpoint is checked, and after the last one
+// the verdict goes to standard output as --verify-replay words it (the first
+// differing frame is named once, and the showing goes on).
+void checkShownFrame();
+
+// The words of a verdict: a checkpoint that differs, and the end of a played
+// replay (0 when it plays as recorded, 1 when its end line differs).
+std::string checkpointDiffers(long frame, uint64_t now, uint64_t recorded);
+int replayEnd(const Replay& replay, long played, uint64_t final, std::string* text);
 
 // Where the game reads the game files its folder lacks (the installed
 // Windows game's program folder): they count as the folder's own. Empty, the

@@ -47,23 +47,13 @@ int playReplayFrames(const Replay& replay, std::string* text) {
         if (next < replay.checkpoints.size() && replay.checkpoints[next].frame == played) {
             uint64_t now = gameStateHash();
             if (now != replay.checkpoints[next].hash) {
-                *text = "replay differs at frame " + std::to_string(played) + ": state " +
-                        hashText(now) + ", recorded " + hashText(replay.checkpoints[next].hash) +
-                        "\n";
+                *text = checkpointDiffers(played, now, replay.checkpoints[next].hash);
                 return 1;
             }
             ++next;
         }
     }
-    uint64_t final = gameStateHash();
-    if (replay.finished && final != replay.endHash) {
-        *text = "replay differs at its end, frame " + std::to_string(played) + ": state " +
-                hashText(final) + ", recorded " + hashText(replay.endHash) + "\n";
-        return 1;
-    }
-    *text = "replay ok: " + std::to_string(played) + " frames, state " + hashText(final) + "\n";
-    if (!replay.finished) *text += "(the recording has no end line: the run did not finish)\n";
-    return 0;
+    return replayEnd(replay, played, gameStateHash(), text);
 }
 
 namespace {

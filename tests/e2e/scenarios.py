@@ -2427,7 +2427,7 @@ def replay_shown(args):
     it was. Shown once more, Escape stops it at once and opens the menu, and
     the game goes on for the player."""
     with Session(args, "replay_shown", video=(800, 600)) as s:
-        replay, _ = record_run(s)
+        replay, lines = record_run(s)
         totals = s.read("Scores.ini")
         game = s.start(arguments=["--replay", replay])
         game.wait_window()
@@ -2441,6 +2441,11 @@ def replay_shown(args):
         check_caption(broken, PLAY_CAPTION, "Level 1 complete", "Click to go on", "the replayed finished level")
         check(game.wait_exit(30) == 0, "the replayed run did not end with its own \"Exit\"")
         check(s.read("Scores.ini") == totals, "showing the replay changed Scores.ini")
+        # Shown to its end, the run is checked as --verify-replay checks it.
+        end = next(line for line in lines if line.startswith("end ")).split()
+        with open(game.stdout_path) as f:
+            said = f.read()
+        check(said == "replay ok: %s frames, state %s\n" % (end[1], end[2]), "the shown replay says %r" % said)
 
         game = s.start(arguments=["--replay", replay])
         game.wait_window()
@@ -2451,6 +2456,10 @@ def replay_shown(args):
         check_menu_shown(s, s.shot("stopped"), MenuPicture(s), s.pointer(), "after Escape stopped the replay")
         game.stop()
         game.wait_exit()
+        with open(game.stdout_path) as f:
+            said = f.read()
+        check(said.startswith("replay stopped by Escape after ") and "replay ok" not in said,
+              "the stopped replay says %r" % said)
 
 
 # A level of several kinds of brick, clear of the caption's band; the one

@@ -12,6 +12,7 @@
 #include "core/game_state.h"
 #include "game/frame.h"
 #include "game/menu.h"
+#include "game/state_hash.h"
 #include "platform/cursor.h"
 #include "playfield_reset.h"
 #include "render/texture.h"
@@ -217,6 +218,62 @@ TEST(ReplayRoundTrip, OtherGameFilesAndUnreadableReplaysAreRefused) {
     run.dir.write("Scores.ini", "123 45");
     freshGame();
     EXPECT_EQ(verifyReplay("run.replay", &text), 0) << text;
+}
+// A shown replay of 120 frames that change nothing, its checkpoints and end
+// line as given, played to its end: what it says.
+std::string showToTheEnd(bool goodAt60, bool goodAtEnd, bool finished) {
+    uint64_t now = gameStateHash();
+    Replay replay;
+    replay.frames.assign(120, ReplayFrame{16, 1, 1, {}});
+    replay.checkpoints = {{60, goodAt60 ? now : ~now}, {120, now}};
+    replay.finished = finished;
+    replay.endHash = goodAtEnd ? now : ~now;
+    testing::internal::CaptureStdout();
+    beginShowingReplay(replay);
+    while (nextShownFrame()) checkShownFrame();
+    return testing::internal::GetCapturedStdout();
+}
+
+TEST(ReplayShowing, SaysTheVerdictOnceAsTheVerifierWordsIt) {
+    const std::string h = hashText(gameStateHash()), other = hashText(~gameStateHash());
+    const struct {
+        bool goodAt60, goodAtEnd, finished;
+        std::string said;
+    } cases[] = {
+        {true, true, true, "replay ok: 120 frames, state " + h + "\n"},
+        // Named once, and no verdict at the end after it.
+        {false, true, true,
+         "replay differs at frame 60: state " + h + ", recorded " + other + "\n"},
+        {true, false, true,
+         "replay differs at its end, frame 120: state " + h + ", recorded " + other + "\n"},
+        {true, true, false,
+         "replay ok: 120 frames, state " + h +
+             "\n(the recording has no end line: the run did not finish)\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(showToTheEnd(c.goodAt60, c.goodAtEnd, c.finished), c.said)
+            << c.goodAt60 << c.goodAtEnd << c.finished;
+        EXPECT_FALSE(showingReplay());
+    }
+}
+
+TEST(ReplayShowing, EscapeStopsItWithoutAVerdict) {
+    Replay replay;
+    replay.frames.assign(120, ReplayFrame{16, 1, 1, {}});
+    replay.finished = true;
+    testing::internal::CaptureStdout();
+    beginShowingReplay(replay);
+    for (int i = 0; i < 30; ++i) {
+        ASSERT_NE(nextShownFrame(), nullptr);
+        checkShownFrame();
+    }
+    EXPECT_FALSE(passMessageDuringReplay(Message{MsgLeftButtonDown, KeyNone}));
+    EXPECT_TRUE(passMessageDuringReplay(Message{MsgKeyDown, KeyEscape}));
+    EXPECT_FALSE(showingReplay());
+    EXPECT_EQ(nextShownFrame(), nullptr);
+    checkShownFrame();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "replay stopped by Escape after 30 frames: the game is yours\n");
 }
 }  // namespace
 

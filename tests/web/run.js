@@ -21,7 +21,8 @@ const CHROMIUM = process.env.QUORVEX_CHROMIUM || '/usr/bin/chromium';
 const FILE_PACKAGER = process.env.QUORVEX_FILE_PACKAGER ||
     '/usr/share/emscripten/tools/file_packager.py';
 const PROGRAM_FILES = ['index.html', 'quorvex.js', 'quorvex.wasm', 'level-link.js',
-                       'editor.html', 'editor.js', 'quorvex-levels.js', 'quorvex-levels.wasm'];
+                       'replay-link.js', 'editor.html', 'editor.js', 'quorvex-levels.js',
+                       'quorvex-levels.wasm'];
 const WIDTH = 800, HEIGHT = 600;
 
 // Where the game draws things, in normalised device coordinates.
@@ -254,8 +255,11 @@ class Game {
     this.shots = 0;
     this.errors = [];
     this.stderr = [];
+    // Everything the page logged, in order.
+    this.said = [];
     page.on('pageerror', e => this.errors.push(e.message));
     page.on('console', m => {
+      this.said.push(m.text());
       if (process.env.QUORVEX_WEB_VERBOSE) console.log(`  page: ${m.text()}`);
       if (m.type() === 'error' && !/emscripten GL/.test(m.text())) this.stderr.push(m.text());
     });
@@ -961,6 +965,246 @@ scenarios.level_link_refused = {
     await game.pressOk();
     check(await game.page.evaluate(() => Editor.bricks.length) === 0, 'the editor holds bricks');
     log(`${cases.length} refused links, each followed by the default game`);
+  },
+};
+
+// ---------------------------------------------------------------- replays
+
+// Runs recorded by playing the Linux build with --record. The committed
+// first level, which the Linux builds verify to the line beside it; and a
+// shorter run shown to its end: "New game", a launch, bricks broken, a
+// capsule, a life lost, Escape and "Exit".
+const REPLAYS = path.join(REPO, 'tests', 'replays');
+const LEVEL_REPLAY = path.join(REPLAYS, 'level1.replay');
+const REPLAY = path.join(REPLAYS, 'web_first_level.replay');
+
+function replayText(file = REPLAY) {
+  return fs.readFileSync(file, 'latin1');
+}
+
+function linuxSaid(replay) {
+  return fs.readFileSync(replay.replace(/\.replay$/, '.expected'), 'utf8').trim();
+}
+
+// The first line --verify-replay prints for a recording cut short: its frames
+// up to the last checkpoint, and that checkpoint's state.
+function cutVerdict(text) {
+  const checkpoints = [...text.matchAll(/^c (\d+) ([0-9a-f]{16})$/gm)];
+  const [, frames, state] = checkpoints[checkpoints.length - 1];
+  return `replay ok: ${frames} frames, state ${state}`;
+}
+
+// The replay's first `frames` frames, as a recording cut short leaves them.
+function cutReplay(text, frames) {
+  const lines = text.split('\n');
+  let seen = 0, i = 0;
+  for (; i < lines.length && seen < frames; ++i) if (lines[i].startsWith('f ')) ++seen;
+  if (lines[i] && lines[i].startsWith('c ')) ++i;
+  return lines.slice(0, i).join('\n') + '\n';
+}
+
+// Files put beside the page of a scenario.
+function besidePage(files) {
+  return folder => {
+    for (const [name, text] of Object.entries(files)) {
+      fs.writeFileSync(path.join(folder, name), text, 'latin1');
+    }
+  };
+}
+
+// Waits until the page has logged a line that passes `test`; the line.
+async function waitForSaid(game, label, test, limitMs = 600000) {
+  const deadline = Date.now() + limitMs;
+  for (;;) {
+    const line = game.said.find(test);
+    if (line !== undefined) return line;
+    check(Date.now() < deadline, `timed out waiting: ${label}; the page said ` +
+          JSON.stringify(game.said.slice(-3)));
+    await game.frames(10);
+  }
+}
+
+function replayVerdict(game) {
+  return waitForSaid(game, 'the replay\'s verdict', line => /^replay (ok|differs)/.test(line));
+}
+
+// The totals the browser keeps for the page, as the game folder links them.
+function keptTotals(game) {
+  return game.page.evaluate(() => FS.readFile('/game/Scores.ini', {encoding: 'utf8'}));
+}
+
+function shippedTotals(args) {
+  return fs.readFileSync(path.join(args.buildDir, 'host', 'game', 'Scores.ini'), 'utf8');
+}
+
+scenarios.replay_verifies = {
+  about: 'index.html#verify-replay= plays the committed first level without drawing and logs ' +
+      'the Linux verdict, then ends; a replay of another seed is named at its first checkpoint',
+  address: '#verify-replay=level1.replay',
+  afterPack: besidePage({
+    'level1.replay': replayText(LEVEL_REPLAY),
+    'reseeded.replay': replayText(LEVEL_REPLAY).replace(/^seed (\d+)$/m,
+                                                        (line, n) => `seed ${Number(n) + 1}`),
+  }),
+  async run(game, scenario, args, url) {
+    const expected = linuxSaid(LEVEL_REPLAY);
+    const verdict = await replayVerdict(game);
+    check(verdict === expected, `the page says "${verdict}", Linux said "${expected}"`);
+    const dialog = await game.dialog();
+    check(dialog && dialog.caption === 'Replay' && dialog.text === expected,
+          `the dialog reads ${JSON.stringify(dialog)}`);
+    check(await game.page.$eval('#canvas', c => c.hidden), 'the verification drew in the canvas');
+    await game.pageShot('verified');
+    await game.pressOk();
+    await game.page.waitForSelector('body[data-state="ended"]', {timeout: 10000});
+    check(await keptTotals(game) === shippedTotals(args), 'the verification changed the totals');
+    // "New game" plays the game, not the verification again.
+    await Promise.all([game.page.waitForNavigation(), game.page.click('#new-game')]);
+    await game.page.waitForSelector('body[data-state="playing"], #dialog:not([hidden])',
+                                    {timeout: 30000});
+    check(await game.dialog() === null && !game.page.url().includes('#'),
+          `"New game" opened ${game.page.url()} with ${JSON.stringify(await game.dialog())}`);
+
+    await game.page.goto('about:blank');
+    game.said = [];
+    await game.open(`${url}#verify-replay=reseeded.replay`);
+    const differs = await replayVerdict(game);
+    check(/^replay differs at frame 60: state [0-9a-f]{16}, recorded [0-9a-f]{16}$/.test(differs),
+          `another seed: the page says "${differs}"`);
+    log(`${expected}, as on Linux; another seed: ${differs}`);
+  },
+};
+
+// The number the HUD shows for `what`, or null while none is drawn.
+function hudReads(picture, font) {
+  const read = {};
+  for (const what of Object.keys(HUD)) read[what] = readNumber(picture, font, HUD[what]);
+  return read;
+}
+
+scenarios.replay_shown = {
+  about: 'index.html#replay= shows the recorded run in the canvas with no help from the pointer, ' +
+      'logs the Linux verdict at its end, ends with its "Exit" and keeps no totals',
+  address: '#replay=run.replay',
+  afterPack: besidePage({'run.replay': replayText()}),
+  async run(game, scenario, args) {
+    check(await game.dialog() === null, `the page says ${JSON.stringify(await game.dialog())}`);
+    const size = await game.page.$eval('#canvas', c => [c.width, c.height]);
+    check(size[0] === WIDTH && size[1] === HEIGHT, `the replay draws at ${size.join('x')}`);
+    // The recorded run loses its first life after breaking a few bricks;
+    // the test's pointer never moves.
+    const start = defaultFirstLevelBricks(args);
+    let hud = null;
+    await game.waitFor('mid-replay', picture => {
+      hud = hudReads(picture, game.font);
+      return hud.lives === 2;
+    }, 600000);
+    // Where the recorded run stood when its ball was first lost.
+    check(hud.score === 5 && hud.bricks === 25 && start === 26,
+          `mid-replay the HUD reads ${JSON.stringify(hud)} (the level has ${start} bricks), ` +
+          'not the recorded 5 points with 25 bricks left');
+    const expected = linuxSaid(REPLAY);
+    const verdict = await replayVerdict(game);
+    check(verdict === expected, `the page says "${verdict}", Linux said "${expected}"`);
+    // The run was recorded up to "Exit".
+    await game.page.waitForSelector('body[data-state="ended"]', {timeout: 30000});
+    check(await keptTotals(game) === shippedTotals(args), 'the replay changed the kept totals');
+    log(`mid-replay the HUD read ${JSON.stringify(hud)}; ${verdict}`);
+  },
+};
+
+scenarios.replay_escape = {
+  about: 'Escape stops a shown replay and opens the menu; from then on the game is the player\'s',
+  address: '#replay=run.replay',
+  afterPack: besidePage({'run.replay': replayText()}),
+  async run(game, scenario, args) {
+    const start = defaultFirstLevelBricks(args);
+    await game.waitFor('playing', picture => {
+      const bricks = readNumber(picture, game.font, HUD.bricks);
+      return bricks !== null && bricks < start;
+    }, 600000);
+    await game.escape();
+    const stopped = await waitForSaid(game, 'the replay stopped',
+                                      line => line.startsWith('replay stopped by Escape'));
+    const menu = await game.shot('menu');
+    check(menu.mean(buttonBox(menu, 'New game', 6)) > 60, 'Escape did not open the menu');
+    const bricks = await bricksOfNewGame(game, 'own-game');
+    check(bricks === start, `the player's new game counts ${bricks} bricks, not ${start}`);
+    await game.move(WIDTH / 4, HEIGHT / 2);
+    const moved = await game.shot('own-paddle');
+    const column = paddleColumn(moved);
+    check(Math.abs(column - paddleColumnFor(WIDTH / 4)) <= 8,
+          `the paddle is at ${column}, not under the player's pointer`);
+    check(!game.said.some(line => /^replay (ok|differs)/.test(line)),
+          'the stopped replay still gave a verdict');
+    log(stopped);
+  },
+};
+
+scenarios.replay_dropped = {
+  about: 'a replay file dropped on the page is shown, and its verdict logged',
+  afterPack: besidePage({'cut.replay': cutReplay(replayText(), 600)}),
+  async run(game) {
+    const text = cutReplay(replayText(), 600);
+    await Promise.all([game.page.waitForNavigation(), game.page.evaluate(text => {
+      const drop = new DataTransfer();
+      drop.items.add(new File([text], 'cut.replay', {type: 'text/plain'}));
+      document.body.dispatchEvent(new DragEvent('drop', {dataTransfer: drop, bubbles: true}));
+    }, text)]);
+    await game.page.waitForSelector('body[data-state="playing"], #dialog:not([hidden])',
+                                    {timeout: 30000});
+    check(await game.dialog() === null, `the page says ${JSON.stringify(await game.dialog())}`);
+    await game.shot('dropped');
+    const expected = cutVerdict(text);
+    const verdict = await replayVerdict(game);
+    check(verdict === expected, `the page says "${verdict}", Linux said "${expected}"`);
+    log(`${verdict} (the first 600 frames)`);
+  },
+};
+
+// Replays the page or the game refuses: the dialog says why, and the game
+// then starts as usual, its own levels in play.
+const REFUSED_REPLAYS = [
+  ['#replay=absent.replay', 'absent.replay: it could not be downloaded (HTTP 404'],
+  ['#replay=http://example.com/run.replay', 'it is not on this site'],
+  ['#replay=', 'the link names no file.'],
+  ['#replay=damaged.replay', '/replays/damaged.replay: line 6: the frame line is damaged'],
+  ['#verify-replay=damaged.replay', 'line 6: the frame line is damaged'],
+  ['#replay=other-files.replay', 'it was recorded against other game files'],
+  ['#replay=noise.replay', 'this is not a Quorvex replay'],
+  ['#replay=cut.replay', 'the last line is cut short (the file is damaged)'],
+];
+
+scenarios.replay_refused = {
+  about: 'missing, foreign and damaged replays: the dialog says why, then the game plays as usual',
+  address: REFUSED_REPLAYS[0][0],
+  afterPack: besidePage({
+    'damaged.replay': replayText().replace(/^(f \d+) \d+/m, '$1 x'),
+    'other-files.replay': replayText().replace(/^files [0-9a-f]+$/m, 'files 0123456789abcdef'),
+    'noise.replay': '\x89PNG\r\n\x1a\n\x00\x00\xff\xfe\n',
+    'cut.replay': replayText().slice(0, 500),
+  }),
+  async run(game, scenario, args, url) {
+    const start = defaultFirstLevelBricks(args);
+    for (const [i, [address, says]] of REFUSED_REPLAYS.entries()) {
+      if (i > 0) {
+        await game.page.goto('about:blank');
+        await game.open(url + address);
+      }
+      const dialog = await game.dialog();
+      check(dialog !== null, `${address}: no dialog`);
+      check(dialog.caption === 'Replay' &&
+            dialog.text.startsWith('This replay cannot be played:\n') &&
+            dialog.text.includes(says) && dialog.text.endsWith('\nThe game starts as usual.'),
+            `${address}: the dialog says "${dialog.text}"`);
+      await game.pageShot(`refused-${i}`);
+      await game.pressOk();
+      await game.page.waitForSelector('body[data-state="playing"]', {timeout: 30000});
+      await game.frames(3);
+      const bricks = await bricksOfNewGame(game, `own-game-${i}`);
+      check(bricks === start, `${address}: then the HUD counts ${bricks} bricks, not ${start}`);
+    }
+    log(`${REFUSED_REPLAYS.length} refused replays, each followed by the game as usual`);
   },
 };
 

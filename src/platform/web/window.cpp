@@ -64,7 +64,9 @@ bool createGameWindow(const char* title, uint32_t width, uint32_t height,
     glfwWindowHint(GLFW_DEPTH_BITS, 0);
     glfwWindowHint(GLFW_STENCIL_BITS, 0);
     glfwWindowHint(GLFW_ALPHA_BITS, 0);
-    gameWindow = glfwCreateWindow(w, h, title, nullptr, nullptr);
+    // The canvas has one context: the window made for a replay's
+    // verification, at this size, is taken again.
+    if (!gameWindow) gameWindow = glfwCreateWindow(w, h, title, nullptr, nullptr);
     if (!gameWindow) {
         std::fprintf(stderr, "Quorvex: cannot create a WebGL context\n");
         return false;

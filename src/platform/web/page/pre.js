@@ -368,6 +368,9 @@ var Quorvex = {
   // nothing is scaled on the way to the screen, whatever devicePixelRatio.
   drawingSize: function(width, height) {
     Quorvex.shape = {width: width, height: height};
+    // A replay is played at the size it was recorded at, its pointer in those
+    // pixels: the canvas is only scaled to fit.
+    if (Module.replayDrawingSize) return {width: width, height: height};
     var fitted = Quorvex.fitShape(width, height);
     var ratio = window.devicePixelRatio || 1;
     var w = fitted.width * ratio, h = fitted.height * ratio;
