@@ -331,8 +331,25 @@ class Game {
     await this.press(options);
   }
 
+  // Escape, or the pad's Start, through `press`. The game takes them at most
+  // once in 20 of its own frames, which a busy page draws fewer of than the
+  // browser's: the press waits until 21 have been drawn since the frame the
+  // last one changed, or until the game idles in its menu (it does only once
+  // that time is over). A menu that stands still draws no frames at all,
+  // which is why the idle wait counts too.
+  async menuKey(press) {
+    const drawnOrIdle = f => Quorvex.frameCount >= f || Quorvex.idle;
+    if (this.menuKeyFrame !== undefined) {
+      await this.page.waitForFunction(drawnOrIdle, {timeout: 30000}, this.menuKeyFrame + 21);
+    }
+    const before = await this.page.evaluate(() => Quorvex.frameCount);
+    await press();
+    await this.page.waitForFunction(drawnOrIdle, {timeout: 30000}, before + 1);
+    this.menuKeyFrame = await this.page.evaluate(() => Quorvex.frameCount);
+  }
+
   async escape() {
-    await this.page.keyboard.press('Escape');
+    await this.menuKey(() => this.page.keyboard.press('Escape'));
     await this.frames(3);
   }
 
@@ -751,7 +768,7 @@ scenarios.quick_tap = {
 // the key).
 const POINTER_RELEASES = [
   ['the browser taking the pointer back', page => page.evaluate(() => document.exitPointerLock())],
-  ['Escape', page => page.keyboard.press('Escape')],
+  ['Escape', null],
 ];
 
 scenarios.pointer_lock = {
@@ -780,7 +797,8 @@ scenarios.pointer_lock = {
         check(await isLocked(), `before ${how}: the pointer was not locked again`);
       }
       const playing = await game.shot('playing');
-      await release(game.page);
+      if (release) await release(game.page);
+      else await game.escape();
       await game.frames(5);
       const menu = await game.shot('menu');
       const menuArea = menu.box(-1, -0.5, 1, 0.7);
@@ -1534,12 +1552,10 @@ scenarios.gamepad = {
     await tapPad(game, 0);
     const broken = await game.waitFor('broken', p => readNumber(p, game.font, HUD.bricks) === 0);
     const menuArea = broken.box(-1, -0.5, 1, 0.7);
-    await game.frames(25);
-    await tapPad(game, 9);
+    await game.menuKey(() => tapPad(game, 9));
     const paused = await game.shot('start-menu');
     check(difference(menu, paused, menuArea).share < 0.05, 'Start did not show the menu');
-    await game.frames(25);
-    await tapPad(game, 9);
+    await game.menuKey(() => tapPad(game, 9));
     const resumed = await game.shot('start-resumed');
     check(difference(broken, resumed, menuArea).share < 0.05, 'Start again did not play on');
     log('the pad started, steered, launched and toggled the menu');

@@ -56,8 +56,10 @@ var Quorvex = {
     return event === undefined ? -1 : event[0] * 65536 + event[1];
   },
 
-  // Frames drawn so far, for the page's tests and benchmarks.
+  // Frames drawn so far, and whether the program waits with nothing due (an
+  // idle menu draws none), for the page's tests and benchmarks.
   frameCount: 0,
+  idle: false,
   // Ends the wait for an animation frame when the page is hidden: the browser
   // draws none then, and the game's loop waits for events instead.
   wakeOnHide: null,
@@ -79,6 +81,8 @@ var Quorvex = {
   waitForEvent: function(milliseconds) {
     if (Quorvex.queue.length > 0) return Promise.resolve(true);
     var padWatch = null;
+    // Longer than a frame: nothing is due until input comes.
+    Quorvex.idle = milliseconds === undefined || milliseconds > 100;
     return new Promise(function(resolve) {
       Quorvex.wakeOnEvent = resolve;
       if (milliseconds !== undefined) setTimeout(resolve, milliseconds);
@@ -87,6 +91,7 @@ var Quorvex = {
       if (Quorvex.padConnected()) padWatch = setInterval(Quorvex.pollPads, 10);
     }).then(function() {
       Quorvex.wakeOnEvent = null;
+      Quorvex.idle = false;
       if (padWatch !== null) clearInterval(padWatch);
       return Quorvex.queue.length > 0;
     });
