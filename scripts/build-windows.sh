@@ -26,6 +26,24 @@ cmake --build "$host" --target game_assets
 cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
   -DQUORVEX_WERROR=ON -DQUORVEX_HOST_GAME_DIR="$(realpath "$host")/game" >/dev/null
 cmake --build "$build"
+# The pictures and sounds once more, just before they are packed: a fresh
+# build once packed a ZIP without Textures/menu.bmp that its game folder had
+# a moment later (not explained yet), and every Windows test then failed.
+cmake --build "$build" --target game_assets >/dev/null
 (cd "$build" && cpack -G ZIP >/dev/null)
+# A ZIP short of a file of the game folder is never tested or shipped.
+python3 - "$build" <<'PY'
+import os, sys, zipfile
+build = sys.argv[1]
+game = os.path.join(build, "game")
+names = [n for n in os.listdir(build) if n.endswith("-windows-x64.zip")]
+with zipfile.ZipFile(os.path.join(build, names[0])) as z:
+    packed = {n.split("/", 1)[1] for n in z.namelist() if "/" in n}
+wanted = [os.path.relpath(os.path.join(d, f), game).replace(os.sep, "/")
+          for folder in ("Textures", "Sounds") for d, _, fs in os.walk(os.path.join(game, folder)) for f in fs]
+missing = sorted(set(wanted) - packed)
+if missing:
+    sys.exit("build-windows: the ZIP lacks " + ", ".join(missing) + " of " + game)
+PY
 cmake --build "$build" --target windows_installer
 echo "build-windows: $(ls "$build"/quorvex-*-windows-x64.zip "$build"/quorvex-*-windows-x64-setup.exe)"
