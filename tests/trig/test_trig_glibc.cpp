@@ -6,13 +6,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "core/trig.h"
+#include "float_bits.h"
 
 // The game's sine and cosine against glibc's sinf and cosf, which it called
 // before, float by float: equal wherever the game can call them means the
@@ -30,18 +30,6 @@ namespace {
 // Called through pointers, so the compiler cannot fold or replace the calls.
 float (*volatile librarySin)(float) = sinf;
 float (*volatile libraryCos)(float) = cosf;
-
-uint32_t bitsOf(float x) {
-    uint32_t bits;
-    std::memcpy(&bits, &x, sizeof bits);
-    return bits;
-}
-
-float floatOf(uint32_t bits) {
-    float x;
-    std::memcpy(&x, &bits, sizeof x);
-    return x;
-}
 
 // At 0x1.1475b8p+4 the fused build of cosf gives -0x1.49eeep-16, the other
 // -0x1.49eedep-16.

@@ -2,28 +2,16 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 
 #include "core/trig.h"
+#include "float_bits.h"
 
 // These run on every build: a maths library, a compiler or a processor that
 // rounds the game's sine or cosine one bit differently shows here, not as a
 // replay that drifts a thousand frames in.
 
 namespace {
-
-uint32_t bitsOf(float x) {
-    uint32_t bits;
-    std::memcpy(&bits, &x, sizeof bits);
-    return bits;
-}
-
-float floatOf(uint32_t bits) {
-    float x;
-    std::memcpy(&x, &bits, sizeof x);
-    return x;
-}
 
 struct TrigCase {
     float x, sin, cos;
